@@ -1,0 +1,29 @@
+#include "gfx/clock.h"
+
+#include "platform/window.h"
+
+uint32_t clock_start_tick = 0;
+
+namespace {
+// While more than this many milliseconds remain, the wait gives the
+// processor away instead of spinning; the last stretch is spun so the wait
+// does not overshoot by a scheduler slice.
+constexpr uint32_t SPIN_MARGIN_MS = 2;
+}  // namespace
+
+uint32_t clock_ticks() { return plat_ticks(); }
+
+uint32_t clock_start() {
+    clock_start_tick = plat_ticks();
+    return clock_start_tick;
+}
+
+uint32_t clock_wait(uint32_t count) {
+    for (;;) {
+        uint32_t elapsed = plat_ticks() - clock_start_tick;
+        if (elapsed >= count) break;
+        uint32_t left = count - elapsed;
+        if (left > SPIN_MARGIN_MS) plat_sleep(left - SPIN_MARGIN_MS);
+    }
+    return plat_ticks();
+}

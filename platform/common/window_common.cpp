@@ -1,0 +1,105 @@
+// Window classes, the one window and the message queue, the same on every back end.
+#include <deque>
+#include <map>
+#include <memory>
+
+#include "platform/common/window_internal.h"
+
+namespace {
+
+std::map<std::string, plat_window_class> window_classes;  // registered classes by name
+std::unique_ptr<plat_window> the_window;                  // the one top-level window
+std::deque<plat_message> message_queue;                   // posted, not yet retrieved
+std::string last_error;                                   // reason of the last failure
+int32_t cursor_count = 0;                                 // show count, as the OS keeps it
+
+}  // namespace
+
+plat_window* main_window = nullptr;
+plat_instance app_instance = nullptr;
+
+plat_window* common_main_window() { return the_window.get(); }
+
+void common_reset_windows() {
+    if (the_window) backend_close_window(the_window.get());
+    the_window.reset();
+    window_classes.clear();
+    message_queue.clear();
+    cursor_count = 0;
+}
+
+void common_set_error(const std::string& message) { last_error = message; }
+
+const char* plat_last_error() { return last_error.c_str(); }
+
+int32_t plat_register_class(const plat_window_class* window_class) {
+    if (!window_class || !window_class->class_name || !window_class->proc) return PLAT_ERR_INVALID;
+    if (window_classes.count(window_class->class_name)) return PLAT_ERR_INVALID;
+    window_classes[window_class->class_name] = *window_class;
+    return PLAT_OK;
+}
+
+plat_window* plat_create_window(uint32_t, const char* class_name, const char* title,
+                                uint32_t style, int32_t x, int32_t y, int32_t width,
+                                int32_t height, plat_instance) {
+    if (!class_name || the_window) return nullptr;
+    auto found = window_classes.find(class_name);
+    if (found == window_classes.end()) {
+        common_set_error(std::string("no window class named ") + class_name);
+        return nullptr;
+    }
+    auto window = std::make_unique<plat_window>();
+    window->class_name = class_name;
+    window->title = title ? title : "";
+    window->proc = found->second.proc;
+    window->style = style;
+    window->x = x;
+    window->y = y;
+    window->width = width;
+    window->height = height;
+    if (backend_open_window(window.get()) != PLAT_OK) return nullptr;
+    the_window = std::move(window);
+    the_window->proc(the_window.get(), PLAT_WM_CREATE, 0, 0);
+    return the_window.get();
+}
+
+const char* plat_window_title(const plat_window* window) {
+    return window ? window->title.c_str() : "";
+}
+
+int32_t plat_peek_message(plat_message* out) {
+    backend_pump_events();
+    if (message_queue.empty()) return 0;
+    if (out) *out = message_queue.front();
+    message_queue.pop_front();
+    return 1;
+}
+
+int32_t plat_translate_message(const plat_message*) { return 0; }
+
+intptr_t plat_dispatch_message(const plat_message* message) {
+    if (!message || !message->window || message->window != the_window.get()) return 0;
+    return message->window->proc(message->window, message->message, message->wparam,
+                                 message->lparam);
+}
+
+intptr_t plat_default_window_proc(plat_window*, uint32_t, uintptr_t, intptr_t) { return 0; }
+
+int32_t plat_post_message(plat_window* window, uint32_t message, uintptr_t wparam,
+                          intptr_t lparam) {
+    if (window && window != the_window.get()) return PLAT_ERR_INVALID;
+    message_queue.push_back({window, message, wparam, lparam});
+    return PLAT_OK;
+}
+
+void plat_post_quit_message(int32_t exit_code) {
+    message_queue.push_back({nullptr, PLAT_WM_QUIT, static_cast<uintptr_t>(exit_code), 0});
+}
+
+void plat_validate_window(plat_window*) {}
+
+int32_t plat_show_cursor(int32_t show) {
+    cursor_count += show ? 1 : -1;
+    backend_show_cursor(cursor_count >= 0);
+    return cursor_count;
+}

@@ -1,0 +1,32 @@
+// Shared by the window code of every back end: the window record and the
+// hooks each back end implements.
+#pragma once
+
+#include <string>
+
+#include "platform/window.h"
+
+struct plat_window {
+    std::string class_name;
+    std::string title;
+    plat_window_proc proc = nullptr;
+    uint32_t style = 0;
+    int32_t x = 0, y = 0, width = 0, height = 0;
+};
+
+// The one window created by plat_create_window, or null.
+plat_window* common_main_window();
+// Forgets every window class, the window and all queued messages.
+void common_reset_windows();
+// Records why a call failed, for plat_last_error.
+void common_set_error(const std::string& message);
+
+// Implemented by each back end.
+// Takes in pending OS events; may post messages to the queue.
+void backend_pump_events();
+// Gives the new window its OS counterpart; PLAT_OK or an error code.
+int32_t backend_open_window(plat_window* window);
+// Destroys the OS counterpart of the window.
+void backend_close_window(plat_window* window);
+// Shows or hides the pointer over the window.
+void backend_show_cursor(bool visible);

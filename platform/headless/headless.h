@@ -1,0 +1,23 @@
+// Controls of the headless back end, for tests and tools. The game and the
+// library never include this file.
+#pragma once
+
+#include <cstdint>
+
+// Puts the back end in its start state: clock at `start_ticks`, no keys down,
+// no window, no classes, no messages. Video, audio and input keep their own resets.
+void headless_reset(uint32_t start_ticks = 0);
+// The virtual clock. Every plat_ticks() read advances it by 1 ms first, and
+// plat_sleep(n) advances it by n ms (at least 1), so spin waits always end.
+uint32_t headless_now();
+void headless_set_ticks(uint32_t ticks);
+// Total milliseconds passed in plat_sleep since the last reset.
+uint64_t headless_slept_ms();
+// Scripted immediate key state, by virtual key code.
+void headless_set_key(int32_t virtual_key, bool down);
+// Called with the clock's new value whenever the clock advances; lets a test
+// press and release keys at given times. Null removes it.
+using headless_tick_hook = void (*)(uint32_t now, void* user);
+void headless_set_tick_hook(headless_tick_hook hook, void* user);
+// The pointer's show count as the program left it (below 0: hidden).
+int32_t headless_cursor_count();

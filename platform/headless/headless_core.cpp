@@ -1,0 +1,76 @@
+// Headless back end: no window system, a virtual millisecond clock and
+// scripted key state, so whole games run deterministically in tests.
+#include <array>
+
+#include "platform/common/window_internal.h"
+#include "platform/headless/headless.h"
+
+namespace {
+
+uint32_t virtual_clock = 0;                 // current virtual tick count
+uint64_t slept_total = 0;                   // ms spent in plat_sleep since reset
+std::array<bool, 256> keys_down{};          // scripted key state by virtual key
+headless_tick_hook tick_hook = nullptr;     // test script called as time passes
+void* tick_hook_user = nullptr;
+int32_t cursor_show_count = 0;              // follows plat_show_cursor
+
+void advance(uint32_t ms) {
+    virtual_clock += ms;
+    if (tick_hook) tick_hook(virtual_clock, tick_hook_user);
+}
+
+}  // namespace
+
+void headless_reset(uint32_t start_ticks) {
+    common_reset_windows();
+    virtual_clock = start_ticks;
+    slept_total = 0;
+    keys_down.fill(false);
+    tick_hook = nullptr;
+    tick_hook_user = nullptr;
+    cursor_show_count = 0;
+}
+
+uint32_t headless_now() { return virtual_clock; }
+void headless_set_ticks(uint32_t ticks) { virtual_clock = ticks; }
+uint64_t headless_slept_ms() { return slept_total; }
+
+void headless_set_key(int32_t virtual_key, bool down) {
+    if (virtual_key >= 0 && virtual_key < 256) keys_down[virtual_key] = down;
+}
+
+void headless_set_tick_hook(headless_tick_hook hook, void* user) {
+    tick_hook = hook;
+    tick_hook_user = user;
+}
+
+int32_t headless_cursor_count() { return cursor_show_count; }
+
+int32_t plat_init() { return PLAT_OK; }
+void plat_quit() { common_reset_windows(); }
+
+plat_instance plat_get_instance() {
+    static int instance_marker;
+    return &instance_marker;
+}
+
+uint16_t plat_async_key_state(int32_t virtual_key) {
+    if (virtual_key < 0 || virtual_key >= 256) return 0;
+    return keys_down[virtual_key] ? 0x8000 : 0;
+}
+
+uint32_t plat_ticks() {
+    advance(1);
+    return virtual_clock;
+}
+
+void plat_sleep(uint32_t ms) {
+    uint32_t step = ms ? ms : 1;
+    slept_total += step;
+    advance(step);
+}
+
+void backend_pump_events() {}
+int32_t backend_open_window(plat_window*) { return PLAT_OK; }
+void backend_close_window(plat_window*) {}
+void backend_show_cursor(bool visible) { cursor_show_count = visible ? 0 : -1; }

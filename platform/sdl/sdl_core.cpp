@@ -1,0 +1,153 @@
+// SDL2 back end: start-up, the window, the event pump, key state, ticks and sleep.
+#include <string>
+
+#include "platform/common/window_internal.h"
+#include "platform/sdl/sdl_internal.h"
+
+namespace {
+
+SDL_Window* window_handle = nullptr;  // the SDL window of the program's one window
+bool started = false;                 // SDL's video subsystem is up
+
+void toggle_fullscreen() {
+    if (!window_handle) return;
+    bool fullscreen = SDL_GetWindowFlags(window_handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_SetWindowFullscreen(window_handle, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    sdl_video_refresh(true);
+}
+
+void post_close_request() {
+    if (plat_window* window = common_main_window())
+        plat_post_message(window, PLAT_WM_DESTROY, 0, 0);
+}
+
+SDL_Scancode scancode_of(int32_t virtual_key) {
+    if (virtual_key == PLAT_VK_ESCAPE) return SDL_SCANCODE_ESCAPE;
+    if (virtual_key == PLAT_VK_SPACE) return SDL_SCANCODE_SPACE;
+    if (virtual_key == PLAT_VK_RETURN) return SDL_SCANCODE_RETURN;
+    if (virtual_key >= 'A' && virtual_key <= 'Z')
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_A + (virtual_key - 'A'));
+    if (virtual_key >= '1' && virtual_key <= '9')
+        return static_cast<SDL_Scancode>(SDL_SCANCODE_1 + (virtual_key - '1'));
+    if (virtual_key == '0') return SDL_SCANCODE_0;
+    return SDL_SCANCODE_UNKNOWN;
+}
+
+}  // namespace
+
+SDL_Window* sdl_window() { return window_handle; }
+
+int32_t plat_init() {
+    if (started) return PLAT_OK;
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+        common_set_error(std::string("no display available: ") + SDL_GetError());
+        return PLAT_ERR_NO_DEVICE;
+    }
+    // With no screen SDL falls back to drivers that draw nowhere; take them
+    // only when the user asked for one by name.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    bool invisible = driver == "offscreen" || driver == "dummy";
+    if (SDL_GetNumVideoDisplays() < 1 || (invisible && !(requested && driver == requested))) {
+        common_set_error("no display available (is DISPLAY or WAYLAND_DISPLAY set?)");
+        SDL_Quit();
+        return PLAT_ERR_NO_DEVICE;
+    }
+    started = true;
+    return PLAT_OK;
+}
+
+void plat_quit() {
+    common_reset_windows();
+    if (started) SDL_Quit();
+    started = false;
+}
+
+plat_instance plat_get_instance() {
+    static int instance_marker;
+    return &instance_marker;
+}
+
+int32_t backend_open_window(plat_window* window) {
+    if (!started) {
+        common_set_error("the platform was not started");
+        return PLAT_ERR_NO_DEVICE;
+    }
+    // The window anchors a 640 × 480 picture; it starts full-screen on the
+    // desktop and Alt+Enter switches to this windowed size.
+    window_handle = SDL_CreateWindow(window->title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                     SDL_WINDOWPOS_CENTERED, 640, 480,
+                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
+    if (!window_handle) {
+        common_set_error(std::string("cannot create the window: ") + SDL_GetError());
+        return PLAT_ERR_GENERIC;
+    }
+    return PLAT_OK;
+}
+
+void backend_close_window(plat_window*) {
+    if (window_handle) SDL_DestroyWindow(window_handle);
+    window_handle = nullptr;
+}
+
+void backend_show_cursor(bool visible) {
+    if (started) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void backend_pump_events() {
+    if (!started) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+        case SDL_QUIT:
+            post_close_request();
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                post_close_request();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
+                if (plat_window* window = common_main_window())
+                    plat_post_message(window, PLAT_WM_PAINT, 0, 0);
+                sdl_video_refresh(true);
+            }
+            break;
+        case SDL_KEYDOWN: {
+            bool alt = event.key.keysym.mod & KMOD_ALT;
+            SDL_Keycode key = event.key.keysym.sym;
+            if (alt && !event.key.repeat && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
+                toggle_fullscreen();
+            else if (alt && key == SDLK_F4)
+                post_close_request();
+            break;
+        }
+        default:
+            break;
+        }
+        sdl_input_handle_event(event);
+    }
+    sdl_video_refresh(false);
+}
+
+uint16_t plat_async_key_state(int32_t virtual_key) {
+    backend_pump_events();
+    SDL_Scancode code = scancode_of(virtual_key);
+    if (code == SDL_SCANCODE_UNKNOWN || !started) return 0;
+    const Uint8* keys = SDL_GetKeyboardState(nullptr);
+    return keys[code] ? 0x8000 : 0;
+}
+
+uint32_t plat_ticks() { return SDL_GetTicks(); }
+
+void plat_sleep(uint32_t ms) {
+    // Sleep in short slices so the picture keeps being refreshed and the
+    // close button keeps working while the program pauses.
+    uint32_t start = SDL_GetTicks();
+    for (;;) {
+        backend_pump_events();
+        uint32_t elapsed = SDL_GetTicks() - start;
+        if (elapsed >= ms) break;
+        uint32_t left = ms - elapsed;
+        SDL_Delay(left < 4 ? left : 4);
+    }
+    if (ms == 0) SDL_Delay(0);
+}

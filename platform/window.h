@@ -1,0 +1,123 @@
+// The operating-system side of the program: start-up of the back end, one
+// top-level window with a window procedure, a message queue, an immediate key
+// state, a millisecond tick counter and sleep.
+//
+// Every call that can fail returns PLAT_OK (0) on success and a non-zero
+// PLAT_ERR_* code otherwise, so callers test "== PLAT_OK" exactly as they
+// would test a device result.
+#pragma once
+
+#include <cstdint>
+
+constexpr int32_t PLAT_OK = 0;
+constexpr int32_t PLAT_ERR_GENERIC = 1;      // the call failed for a reason of the back end
+constexpr int32_t PLAT_ERR_INVALID = 2;      // an argument the call cannot take
+constexpr int32_t PLAT_ERR_NO_MEMORY = 3;    // an allocation failed
+constexpr int32_t PLAT_ERR_BUSY = 4;         // the object is locked or in use
+constexpr int32_t PLAT_ERR_NO_DEVICE = 5;    // the device does not exist or is not open
+constexpr int32_t PLAT_ERR_UNSUPPORTED = 6;  // the back end cannot do this
+
+// Window messages the program uses (the classic numbering).
+constexpr uint32_t PLAT_WM_CREATE = 0x0001;
+constexpr uint32_t PLAT_WM_DESTROY = 0x0002;
+constexpr uint32_t PLAT_WM_PAINT = 0x000F;
+constexpr uint32_t PLAT_WM_QUIT = 0x0012;
+
+// Virtual key codes for plat_async_key_state.
+constexpr int32_t PLAT_VK_SPACE = 0x20;
+constexpr int32_t PLAT_VK_ESCAPE = 0x1B;
+constexpr int32_t PLAT_VK_RETURN = 0x0D;
+
+// Window class style bits and window style bits.
+constexpr uint32_t PLAT_CS_VREDRAW = 0x0001;
+constexpr uint32_t PLAT_CS_HREDRAW = 0x0002;
+constexpr uint32_t PLAT_CS_DBLCLKS = 0x0008;
+constexpr uint32_t PLAT_CS_OWNDC = 0x0020;
+constexpr uint32_t PLAT_WS_POPUP = 0x80000000u;
+constexpr uint32_t PLAT_WS_VISIBLE = 0x10000000u;
+
+// Stock resources a window class can name.
+constexpr int32_t PLAT_IDI_APPLICATION = 32512;
+constexpr int32_t PLAT_IDC_ARROW = 32512;
+constexpr int32_t PLAT_BLACK_BRUSH = 4;
+
+struct plat_window;                  // one top-level window
+using plat_instance = void*;         // the program instance handed to the entry
+
+using plat_window_proc = intptr_t (*)(plat_window* window, uint32_t message,
+                                      uintptr_t wparam, intptr_t lparam);
+
+struct plat_window_class {
+    uint32_t style;
+    plat_window_proc proc;
+    int32_t class_extra;
+    int32_t window_extra;
+    plat_instance instance;
+    int32_t icon;
+    int32_t cursor;
+    int32_t background_brush;
+    const char* menu_name;
+    const char* class_name;
+};
+
+struct plat_message {
+    plat_window* window;
+    uint32_t message;
+    uintptr_t wparam;
+    intptr_t lparam;
+};
+
+// Starts the back end (for SDL: the video subsystem). On failure returns a
+// PLAT_ERR_* code and plat_last_error() says why in words.
+int32_t plat_init();
+// Stops the back end; destroys the window if one exists. Safe to call twice.
+void plat_quit();
+// A human-readable reason for the last failure of plat_init or a window call.
+const char* plat_last_error();
+// The instance handle of this program.
+plat_instance plat_get_instance();
+
+// Registers a window class by name; PLAT_ERR_INVALID if the name is taken or missing.
+int32_t plat_register_class(const plat_window_class* window_class);
+// Creates the one top-level window of a registered class; the window
+// procedure receives PLAT_WM_CREATE before this returns. Null on failure.
+plat_window* plat_create_window(uint32_t ex_style, const char* class_name, const char* title,
+                                uint32_t style, int32_t x, int32_t y, int32_t width,
+                                int32_t height, plat_instance instance);
+// The title the window was created with (for tests and tools).
+const char* plat_window_title(const plat_window* window);
+// Removes and returns the oldest message, after taking in pending OS events.
+// Returns 1 when a message was stored in *out, 0 when the queue is empty. Never waits.
+int32_t plat_peek_message(plat_message* out);
+// Kept for the loop's shape; there is no key translation to do.
+int32_t plat_translate_message(const plat_message* message);
+// Calls the window procedure of the message's window; returns its result.
+intptr_t plat_dispatch_message(const plat_message* message);
+// What a window procedure returns for a message it does not handle.
+intptr_t plat_default_window_proc(plat_window* window, uint32_t message, uintptr_t wparam,
+                                  intptr_t lparam);
+// Appends a message to the queue; PLAT_OK or PLAT_ERR_INVALID for an unknown window.
+int32_t plat_post_message(plat_window* window, uint32_t message, uintptr_t wparam,
+                          intptr_t lparam);
+// Appends the quit message with the given exit code.
+void plat_post_quit_message(int32_t exit_code);
+// Marks the window as painted (the program draws nothing through the window system).
+void plat_validate_window(plat_window* window);
+// Shows (1) or hides (0) the mouse pointer over the window; returns the new show count.
+int32_t plat_show_cursor(int32_t show);
+
+// Immediate key state: 0x8000 when the key is down at the moment of the call.
+// Takes in pending OS events first, so a key pressed during a nested loop or
+// a sleep is seen at the next poll.
+uint16_t plat_async_key_state(int32_t virtual_key);
+
+// Milliseconds since the back end started, wrapping at 2^32.
+uint32_t plat_ticks();
+// Gives up the processor for about ms milliseconds (0: just yield).
+void plat_sleep(uint32_t ms);
+
+// The program's one window and its instance, stored by the program's entry
+// and handed by the display, sound and input layers to their devices; the
+// game posts its close request to main_window. Null until the entry sets them.
+extern plat_window* main_window;
+extern plat_instance app_instance;

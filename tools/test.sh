@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test: first the normal build (window tests
+# under Xvfb included), then a build with AddressSanitizer and
+# UndefinedBehaviorSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+jobs=$(nproc)
+
+"$root/tools/setup.sh" "$root/build"
+(cd "$root/build" && ctest --output-on-failure -j "$jobs")
+
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+"$root/tools/setup.sh" "$root/build-sanitize" -DGRUMBO_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+(cd "$root/build-sanitize" && ctest --output-on-failure -j "$jobs" -LE x11)
