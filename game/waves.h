@@ -1,0 +1,54 @@
+// The rules of play: levels, waves of falling Grumbos, minis, missile hits,
+// Grumbos getting past and the lost game.
+#pragma once
+
+#include <cstdint>
+
+// Grumbo slot states, kept in each grumbos[i].status.
+constexpr int32_t GRUMBO_IDLE = 0;     // not in play
+constexpr int32_t GRUMBO_KNOCKED = 1;  // hit; plays its knocked sequence in place
+constexpr int32_t GRUMBO_FALLING = 2;  // released; falls, can be hit or get past
+constexpr int32_t GRUMBO_WAITING = 3;  // part of this wave, not yet released
+
+// Mini slot states, kept in each minis[i].status.
+constexpr int32_t MINI_IDLE = 0;       // not in play
+constexpr int32_t MINI_FLUNG = 1;      // the piece thrown up by a hit Grumbo
+constexpr int32_t MINI_DYING = 2;      // hit; plays its knocked sequence in place
+constexpr int32_t MINI_FALLING = 3;    // a mini in play; falls, can be hit or get past
+constexpr int32_t MINI_SHRINKING = 4;  // the flung piece turning into a mini
+
+// Frames a knocked Grumbo, its flung piece, a shrinking and a dying mini last.
+constexpr int32_t KNOCKED_FRAMES = 18;
+// Targets past the bottom edge that lose the game.
+constexpr int32_t GRUMBOS_PAST_LIMIT = 6;
+// spawn_clock is set back to 1 when it reaches this.
+constexpr int32_t SPAWN_CLOCK_WRAP = 10000;
+
+// Current level; 0 before the first level of a game.
+extern int32_t level;
+// Frame counter for releases; never reset by levels or games.
+extern int32_t spawn_clock;
+// A Grumbo may be released when spawn_clock is a multiple of this.
+extern int32_t spawn_interval;
+// level / 3 + 1 at each level start; released Grumbos fall at speed_grade / 2 + 1.
+extern int32_t speed_grade;
+// Grumbo slots released in this level; also the next slot to release.
+extern int32_t spawned_count;
+// Grumbo slots in this level: level × 10, at most 50.
+extern int32_t wave_size;
+// Grumbos and minis hit in this game.
+extern int32_t kills;
+// Grumbos and minis that reached the bottom in this game.
+extern int32_t grumbos_past;
+// Set when a game is lost; cleared when level 1 begins.
+extern bool game_over;
+// Kills per missile launched, in percent, of the last lost game (may exceed 100).
+extern int32_t hit_ratio;
+
+// Begins the next level when every Grumbo and mini slot is idle.
+void level_advance();
+// Releases, moves, hits and draws the Grumbos and minis; may end the game.
+void wave_update();
+// Puts every rules and player global and the random generator back to their
+// start values (a fresh program), for tests and replays. Sprites are untouched.
+void game_rules_reset();
