@@ -1,0 +1,34 @@
+// Everything the game writes as text, and the title screen around it: the
+// title and story loop, the level banner, the status line of every play
+// frame and the game-over summary.
+#pragma once
+
+#include <cstdint>
+
+// Story lines on the title screen, in the order they rise.
+constexpr int32_t STORY_LINE_COUNT = 10;
+extern const char* const story_lines[STORY_LINE_COUNT];
+
+// Title screen frames before the story starts over (and the intro music restarts).
+constexpr int32_t TITLE_RESTART_FRAMES = 2900;
+// Milliseconds per title screen frame.
+constexpr uint32_t TITLE_FRAME_MS = 35;
+
+// Text colours, 0x00BBGGRR.
+constexpr uint32_t TEXT_GREEN = 0x00FF00;
+constexpr uint32_t TEXT_RED = 0x0000FF;
+// A story line of brightness b is STORY_CYAN × b (blue = green = b).
+constexpr uint32_t STORY_CYAN = 0x010100;
+
+// The title and story screen, a modal loop of one frame per 35 ms. Returns
+// when space is down, or after posting the close request when Escape is
+// down; either way with every sound stopped.
+void title_screen();
+// "LEVEL <level>" (and the mini Grumbo warning at level 4) on the visible
+// primary surface, right after the level transition.
+void level_banner_draw();
+// The four lines of the lost game's summary on the primary surface, 1000 ms
+// apart (3000 ms in all), from kills, missiles_used and hit_ratio.
+void game_over_summary_draw();
+// Kills, missiles used and Grumbos past, in green on the back surface.
+void status_line_draw();
