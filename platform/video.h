@@ -141,3 +141,5 @@ int32_t plat_dc_set_bk_mode(plat_dc* dc, int32_t mode);
 // Draws `length` bytes as one line with its top-left corner at (x, y),
 // cut at the surface's edges.
 int32_t plat_dc_text_out(plat_dc* dc, int32_t x, int32_t y, const char* text, int32_t length);
+// Size in pixels of `length` bytes drawn as one line in the built-in font.
+int32_t plat_text_extent(const char* text, int32_t length, int32_t* width, int32_t* height);
