@@ -40,8 +40,10 @@ struct bmp_file {
     uint8_t* pixels;                   // owned; top row first, rows packed; null when empty
 };
 
-// Fills the record from the named file; 1 on success. On failure returns 0
-// and leaves pixels either as it was or null (never half-filled).
+// Fills the record from the named file (the old pixel buffer is freed); 1 on
+// success. Unsupported or damaged files give 0 and leave the record as it
+// was, except that a file without the "BM" signature leaves its 14 header
+// bytes in file_header.
 int32_t bmp_file_load(bmp_file* bitmap, const char* file_name);
 // Frees the pixel buffer, if any; headers and palette stay. Always 1.
 int32_t bmp_file_unload(bmp_file* bitmap);

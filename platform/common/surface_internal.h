@@ -45,7 +45,6 @@ struct plat_display {
     int32_t height = 480;
     int32_t bits_per_pixel = 8;
     bool mode_set = false;
-    plat_surface* primary = nullptr;     // the primary made on this display, not a counted reference
 };
 
 // The visible primary surface (the one most recently created and not yet
@@ -55,6 +54,11 @@ plat_surface* common_visible_primary();
 // The 256 entries of the palette shown on the screen, or null when the
 // primary has none.
 const plat_palette_entry* common_screen_palette();
+
+// Converts a w × h picture of indices through `palette` to 32-bit
+// 0xAARRGGBB pixels (alpha 255); out_pitch is in bytes.
+void common_indices_to_argb(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
+                            const plat_palette_entry* palette, uint32_t* out, int32_t out_pitch);
 
 // Implemented by each back end.
 // The primary's picture changed by a flip: present it now.

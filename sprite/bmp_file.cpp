@@ -1,0 +1,150 @@
+// Windows bitmap loader. Every size in the headers is checked against the
+// file's real length before anything is allocated or read, and the record
+// changes only once the whole file has been read: a bad file leaves it as it was.
+#include "sprite/bmp_file.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#include "gfx/display.h"
+
+namespace {
+
+constexpr size_t FILE_HEADER_BYTES = 14;
+constexpr size_t INFO_HEADER_BYTES = 40;
+constexpr size_t COLOUR_TABLE_BYTES = 1024;
+// Larger sides are refused: no sprite sheet comes near, and sizes stay far from overflow.
+constexpr int32_t MAX_SIDE = 16384;
+constexpr uint32_t BI_RGB = 0;
+
+struct file_closer {
+    void operator()(FILE* f) const { std::fclose(f); }
+};
+using file_ptr = std::unique_ptr<FILE, file_closer>;
+
+struct buffer_free {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+using buffer_ptr = std::unique_ptr<uint8_t, buffer_free>;
+
+uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t u32(const uint8_t* p) {
+    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+bool read_exact(FILE* f, void* to, size_t bytes) { return std::fread(to, 1, bytes, f) == bytes; }
+
+}  // namespace
+
+int32_t bmp_file_load(bmp_file* bitmap, const char* file_name) {
+    if (!bitmap || !file_name) return 0;
+    file_ptr file(std::fopen(file_name, "rb"));
+    if (!file) return 0;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0) return 0;
+    long length = std::ftell(file.get());
+    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return 0;
+    const uint64_t file_length = static_cast<uint64_t>(length);
+
+    uint8_t raw[FILE_HEADER_BYTES + INFO_HEADER_BYTES];
+    if (!read_exact(file.get(), raw, FILE_HEADER_BYTES)) return 0;
+    bmp_file_header fh{u16(raw), u32(raw + 2), u16(raw + 6), u16(raw + 8), u32(raw + 10)};
+    if (fh.bfType != BMP_SIGNATURE) {
+        bitmap->file_header = fh;
+        return 0;
+    }
+    if (!read_exact(file.get(), raw + FILE_HEADER_BYTES, INFO_HEADER_BYTES)) return 0;
+    const uint8_t* ih_raw = raw + FILE_HEADER_BYTES;
+    bmp_info_header ih{u32(ih_raw),
+                       static_cast<int32_t>(u32(ih_raw + 4)),
+                       static_cast<int32_t>(u32(ih_raw + 8)),
+                       u16(ih_raw + 12),
+                       u16(ih_raw + 14),
+                       u32(ih_raw + 16),
+                       u32(ih_raw + 20),
+                       static_cast<int32_t>(u32(ih_raw + 24)),
+                       static_cast<int32_t>(u32(ih_raw + 28)),
+                       u32(ih_raw + 32),
+                       u32(ih_raw + 36)};
+
+    // Only bottom-up, uncompressed, unpadded 8-, 16- and 24-bit pictures
+    // whose pixel data is exactly rows × row bytes and fits in the file.
+    const int32_t depth = ih.biBitCount;
+    if (depth != 8 && depth != 16 && depth != 24) return 0;
+    if (ih.biCompression != BI_RGB) return 0;
+    if (ih.biWidth <= 0 || ih.biHeight <= 0 || ih.biWidth > MAX_SIDE || ih.biHeight > MAX_SIDE)
+        return 0;
+    const uint64_t pixel_count = uint64_t(ih.biWidth) * uint64_t(ih.biHeight);
+    const uint64_t data_bytes = pixel_count * uint64_t(depth / 8);
+    if (ih.biSizeImage != data_bytes) return 0;
+    const uint64_t headers = FILE_HEADER_BYTES + INFO_HEADER_BYTES + (depth == 8 ? COLOUR_TABLE_BYTES : 0);
+    if (data_bytes > file_length || file_length - data_bytes < headers) return 0;
+
+    plat_palette_entry palette[256];
+    if (depth == 8) {
+        uint8_t table[COLOUR_TABLE_BYTES];
+        if (!read_exact(file.get(), table, sizeof table)) return 0;
+        for (int i = 0; i < 256; ++i) {
+            // The file stores blue, green, red, reserved.
+            palette[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i], PC_NOCOLLAPSE};
+        }
+    }
+
+    // The pixel data is the last biSizeImage bytes of the file; bfOffBits is not trusted.
+    if (std::fseek(file.get(), static_cast<long>(file_length - data_bytes), SEEK_SET) != 0)
+        return 0;
+    buffer_ptr data(static_cast<uint8_t*>(std::malloc(data_bytes)));
+    if (!data || !read_exact(file.get(), data.get(), data_bytes)) return 0;
+    file.reset();
+
+    uint16_t stored_depth = ih.biBitCount;
+    if (depth == 24) {
+        // 24-bit becomes 5-5-5: bits 0–4 blue, 5–9 green, 10–14 red.
+        buffer_ptr converted(static_cast<uint8_t*>(std::malloc(pixel_count * 2)));
+        if (!converted) return 0;
+        const uint8_t* s = data.get();
+        uint8_t* d = converted.get();
+        for (uint64_t i = 0; i < pixel_count; ++i, s += 3, d += 2) {
+            uint16_t v = static_cast<uint16_t>((s[0] >> 3) | (s[1] >> 3) << 5 | (s[2] >> 3) << 10);
+            d[0] = static_cast<uint8_t>(v);
+            d[1] = static_cast<uint8_t>(v >> 8);
+        }
+        data = std::move(converted);
+        stored_depth = 16;
+    }
+
+    std::free(bitmap->pixels);
+    bitmap->file_header = fh;
+    bitmap->info_header = ih;
+    bitmap->info_header.biBitCount = stored_depth;
+    if (depth == 8) std::memcpy(bitmap->palette_entries, palette, sizeof palette);
+    bitmap->pixels = data.release();
+    // Rows are stored bottom-up; a failed flip leaves them so, as before.
+    bmp_flip_rows(bitmap->pixels, stored_depth / 8 * ih.biWidth, ih.biHeight);
+    return 1;
+}
+
+int32_t bmp_file_unload(bmp_file* bitmap) {
+    if (bitmap && bitmap->pixels) {
+        std::free(bitmap->pixels);
+        bitmap->pixels = nullptr;
+    }
+    return 1;
+}
+
+int32_t bmp_flip_rows(uint8_t* buffer, int32_t row_bytes, int32_t rows) {
+    if (!buffer || row_bytes < 0 || rows < 0) return 0;
+    if (row_bytes == 0 || rows < 2) return 1;
+    // One row of scratch is enough to swap rows pairwise from the outside in.
+    buffer_ptr scratch(static_cast<uint8_t*>(std::malloc(static_cast<size_t>(row_bytes))));
+    if (!scratch) return 0;
+    for (int32_t top = 0, bottom = rows - 1; top < bottom; ++top, --bottom) {
+        uint8_t* a = buffer + static_cast<size_t>(top) * row_bytes;
+        uint8_t* b = buffer + static_cast<size_t>(bottom) * row_bytes;
+        std::memcpy(scratch.get(), a, row_bytes);
+        std::memcpy(a, b, row_bytes);
+        std::memcpy(b, scratch.get(), row_bytes);
+    }
+    return 1;
+}
