@@ -61,6 +61,11 @@ extern bob missiles[MISSILE_COUNT];
 // The aiming crosshair moved by the mouse.
 extern bob crosshair;
 
+// Plays a game sound once (0) or looping (1). A sound that failed to load
+// keeps the id −1, which the slot operations must never see: 1 without
+// playing for it, else sound_play's result.
+int game_sound_play(int32_t id, int32_t flags);
+
 // Loaders, in the order game_init calls them; each returns 1 (no caller reads it).
 int game_load_sounds();
 int game_load_title_sprites();
