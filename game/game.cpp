@@ -1,18 +1,121 @@
-// Temporary frame loop until the game's screens and rules are in place.
+// The game's start-up, one frame of play and shut-down, in their fixed orders.
 #include "game/game.h"
 
+#include "game/assets.h"
+#include "game/player.h"
+#include "game/screens.h"
+#include "game/waves.h"
 #include "gfx/clock.h"
+#include "gfx/display.h"
+#include "input/input.h"
 #include "platform/window.h"
+#include "sound/sound.h"
+#include "sprite/bob.h"
+
+namespace {
+
+constexpr int32_t SCREEN_WIDTH = 640;
+constexpr int32_t SCREEN_HEIGHT = 480;
+constexpr int32_t SCREEN_BITS = 8;
+// Milliseconds per play frame: the game's speed.
+constexpr uint32_t PLAY_FRAME_MS = 25;
+
+bool escape_down() { return (plat_async_key_state(PLAT_VK_ESCAPE) & 0x8000) != 0; }
+
+// Destroys a sprite that may never have been created and leaves its record
+// zeroed, so nothing is released twice if the game is started again in the
+// same process (tests and the replay tool do).
+void sprite_destroy(bob* sprite) {
+    bob_destroy(sprite);
+    *sprite = bob{};
+}
+
+}  // namespace
 
 void game_post_close_request() { plat_post_message(main_window, PLAT_WM_DESTROY, 0, 0); }
 
-int game_init() { return 1; }
+int game_init() {
+    plat_show_cursor(0);
+    // Set-up results are not checked: the game carries on with whatever the
+    // display, sound and input layers could open.
+    display_init(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS);
+    sound_init();
+    game_load_sounds();
+    input_init();
+    mouse_init();
+    const plat_rect screen{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
+    display_clipper = surface_attach_clipper(back_surface, 1, &screen);
+    game_load_title_sprites();
 
-int game_main() {
-    clock_start();
-    if (plat_async_key_state(PLAT_VK_ESCAPE) & 0x8000) game_post_close_request();
-    clock_wait(25);
+    title_screen();
+    if (escape_down()) {
+        game_post_close_request();
+        return 0;
+    }
+
+    // The play sprites are loaded only once the player has chosen to play.
+    game_load_background();
+    game_load_grumbo_master();
+    game_create_grumbos();
+    game_create_minis();
+    game_load_missiles();
+    game_load_crosshair();
+    plat_sleep(100);
     return 1;
 }
 
-int game_shutdown() { return 1; }
+int game_main() {
+    clock_start();
+    surface_fill(back_surface, 0);
+    level_advance();
+    // The frame goes on: the close request is handled by the next pass of the loop.
+    if (escape_down()) game_post_close_request();
+    player_input();
+    bob_draw_scaled(&background_sprite, SCREEN_WIDTH, SCREEN_HEIGHT, back_surface);
+    wave_update();
+
+    if (game_over) {
+        // The summary is on screen; the title runs in this frame, which ends unflipped.
+        surface_fill(back_surface, 0);
+        sound_stop_all();
+        title_screen();
+        if (escape_down()) {
+            game_post_close_request();
+            return 0;
+        }
+        return 1;
+    }
+
+    missiles_update();
+    status_line_draw();
+    bob_move(&crosshair);
+    bob_draw(&crosshair, back_surface);
+    bob_animate(&crosshair);
+    display_flip();
+    clock_wait(PLAY_FRAME_MS);
+    return 1;
+}
+
+int game_shutdown() {
+    // Every destroy accepts a record that was never created: Escape on the
+    // first title screen leaves the play sprites unloaded.
+    game_destroy_grumbos();
+    game_destroy_missiles();
+    sound_delete_all();
+    sprite_destroy(&title_sprite);
+    sprite_destroy(&wave_sprite);
+    sprite_destroy(&fire_sprite);
+    sprite_destroy(&background_sprite);
+    sprite_destroy(&crosshair);
+    mouse_release();
+    input_shutdown();
+    sound_shutdown();
+    display_shutdown();
+
+    // The pools' records, like the sprites above, start from zero next time.
+    for (bob& sprite : grumbos) sprite = bob{};
+    for (bob& sprite : minis) sprite = bob{};
+    for (bob& sprite : missiles) sprite = bob{};
+    grumbo_master = bob{};
+    return 1;
+}
