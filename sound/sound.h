@@ -46,6 +46,10 @@ extern plat_audio* sound_device;
 extern int32_t sound_first_call;
 // The table of slots; all zero at program start.
 extern sound_slot sound_slots[SOUND_SLOT_COUNT];
+// The sample format and buffer description of the last load: 8-bit mono
+// PCM at 11025 Hz whatever the file said; zero until the first load.
+extern plat_wave_format sound_wave_format;
+extern plat_sound_buffer_desc sound_buffer_desc;
 
 // The first call opens the device (on main_window); every call empties the
 // table, stopping and releasing what it held. 0 when the device cannot be opened.

@@ -1,0 +1,81 @@
+// The software mixer: every playing buffer is resampled from its own rate to
+// the output rate by linear interpolation, scaled by its left and right gains
+// and summed, with saturation, into 16-bit stereo.
+#include "platform/common/mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Frames mixed per pass over the voices; bounds the stack accumulator.
+constexpr int32_t CHUNK_FRAMES = 256;
+
+// One 8-bit unsigned sample as a signed 16-bit value.
+inline int32_t widen(uint8_t sample) { return (static_cast<int32_t>(sample) - 128) * 256; }
+
+// Adds `frames` frames of one voice into acc (interleaved left, right).
+void mix_voice(plat_sound_buffer* voice, int32_t* acc, int32_t frames, int32_t output_rate) {
+    const std::vector<uint8_t>& bytes = voice->samples->bytes;
+    const uint8_t* samples = bytes.data();
+    const uint64_t count = bytes.size();
+    const uint64_t end = count << 32;
+    const uint64_t step = (static_cast<uint64_t>(voice->frequency) << 32) /
+                          static_cast<uint64_t>(output_rate);
+    const int64_t gain_left = voice->gain_left;
+    const int64_t gain_right = voice->gain_right;
+    const bool looping = voice->looping;
+    // What follows the last sample: the first again, or silence.
+    const int32_t after_last = looping ? widen(samples[0]) : 0;
+    uint64_t pos = voice->position;
+    for (int32_t i = 0; i < frames; ++i) {
+        if (pos >= end) {
+            if (!looping) {
+                voice->playing = false;
+                pos = 0;
+                break;
+            }
+            pos %= end;
+        }
+        const uint64_t index = pos >> 32;
+        const int32_t s0 = widen(samples[index]);
+        const int32_t s1 = index + 1 < count ? widen(samples[index + 1]) : after_last;
+        // 15 bits of fraction keep (s1 - s0) × frac inside 32 bits.
+        const int32_t frac = static_cast<int32_t>(static_cast<uint32_t>(pos) >> 17);
+        const int32_t value = s0 + (((s1 - s0) * frac) >> 15);
+        acc[2 * i] += static_cast<int32_t>((value * gain_left) >> 16);
+        acc[2 * i + 1] += static_cast<int32_t>((value * gain_right) >> 16);
+        pos += step;
+    }
+    if (voice->playing) voice->position = pos;
+    else voice->position = 0;
+}
+
+}  // namespace
+
+int32_t mixer_gain(int32_t attenuation) {
+    if (attenuation <= PLAT_SBVOLUME_MIN) return 0;
+    if (attenuation >= 0) return MIXER_GAIN_ONE;
+    return static_cast<int32_t>(std::lround(std::pow(10.0, attenuation / 2000.0) * MIXER_GAIN_ONE));
+}
+
+void mixer_mix_locked(plat_audio* audio, int16_t* out, int32_t frames) {
+    int32_t acc[2 * CHUNK_FRAMES];
+    while (frames > 0) {
+        const int32_t n = std::min(frames, CHUNK_FRAMES);
+        std::fill(acc, acc + 2 * n, 0);
+        for (plat_sound_buffer* voice : audio->buffers) {
+            if (!voice->playing || voice->samples->locked) continue;
+            mix_voice(voice, acc, n, audio->output_rate);
+        }
+        for (int32_t i = 0; i < 2 * n; ++i)
+            out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+        out += 2 * n;
+        frames -= n;
+    }
+}
+
+void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames) {
+    std::lock_guard<std::mutex> guard(audio->lock);
+    mixer_mix_locked(audio, out, frames);
+}
