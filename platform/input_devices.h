@@ -147,7 +147,8 @@ constexpr uint32_t PLAT_JOFS_RY = 16;
 constexpr uint32_t PLAT_JOFS_RZ = 20;
 
 // --- the input object ------------------------------------------------------------
-// `instance` is the program's instance (app_instance); `version` PLAT_INPUT_VERSION.
+// `instance` is the program's instance (app_instance, may be null);
+// `version` must be PLAT_INPUT_VERSION.
 int32_t plat_input_create(plat_instance instance, uint32_t version, plat_input** out);
 // Calls `callback` for each device of `dev_type` until it returns PLAT_ENUM_STOP.
 int32_t plat_input_enum_devices(plat_input* input, uint32_t dev_type,
