@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "diag/log.h"
@@ -23,14 +24,15 @@ class Bob : public ::testing::Test {
 protected:
     void SetUp() override { surface_fill(back_surface, 0); }
     void TearDown() override {
-        for (bob* sprite : made) bob_destroy(sprite);
+        for (auto& sprite : made) bob_destroy(sprite.get());
     }
-    // Creates a BOB destroyed by TearDown.
-    bob* make(bob* sprite, int32_t width, int32_t height, int32_t frames,
+    // Creates a BOB that the fixture owns and TearDown destroys.
+    bob& make(int32_t width, int32_t height, int32_t frames,
               int32_t attributes = static_cast<int32_t>(BOB_SHOWN | BOB_STILL)) {
+        made.push_back(std::make_unique<bob>());
+        bob* sprite = made.back().get();
         EXPECT_EQ(bob_create(sprite, 0, 0, width, height, frames, attributes, SYSTEM_MEMORY), 1);
-        made.push_back(sprite);
-        return sprite;
+        return *sprite;
     }
     // A frame's own pixels, read through a draw onto a cleared screen at (0, 0).
     std::vector<uint8_t> frame_pixels(bob* sprite, int32_t frame) {
@@ -42,7 +44,7 @@ protected:
         EXPECT_EQ(bob_draw(&copy, back_surface), 1);
         return read_back(0, 0, sprite->frame_width, sprite->frame_height);
     }
-    std::vector<bob*> made;
+    std::vector<std::unique_ptr<bob>> made;
 };
 
 TEST_F(Bob, CreatePadsFrameSurfacesToAMultipleOfEightAndLogsThePad) {
@@ -53,7 +55,7 @@ TEST_F(Bob, CreatePadsFrameSurfacesToAMultipleOfEightAndLogsThePad) {
     for (auto c : cases) {
         bob sprite;
         sprite.user_words[5] = 0xABCD;  // the owner's; create must leave it
-        make(&sprite, c.width, 28, 2);
+        ASSERT_EQ(bob_create(&sprite, 0, 0, c.width, 28, 2, 0x11, SYSTEM_MEMORY), 1);
         EXPECT_EQ(sprite.width_pad, c.pad) << c.width;
         int32_t w = 0, h = 0;
         ASSERT_EQ(plat_surface_size(sprite.frame_surfaces[1], &w, &h), PLAT_OK);
@@ -63,7 +65,6 @@ TEST_F(Bob, CreatePadsFrameSurfacesToAMultipleOfEightAndLogsThePad) {
         EXPECT_EQ(sprite.status, 1);
         EXPECT_EQ(sprite.user_words[5], 0xABCDu);
         bob_destroy(&sprite);
-        made.pop_back();
     }
     log_close();
     std::ifstream in("bob.log", std::ios::binary);
@@ -100,8 +101,7 @@ TEST_F(Bob, CreateResetsTheRecordAndHandlesFrameCountLimits) {
 
 TEST_F(Bob, LoadsCellsFromTheGridWithOnePixelLines) {
     sheet grid(4 * 43 + 1, 5 * 29 + 1, pattern);
-    bob sprite;
-    make(&sprite, 42, 28, 3);
+    bob& sprite = make(42, 28, 3);
     ASSERT_EQ(bob_load_frame(&sprite, &grid.bitmap, 0, 0, 0, LOAD_BY_CELL), 1);
     ASSERT_EQ(bob_load_frame(&sprite, &grid.bitmap, 1, 3, 4, LOAD_BY_CELL), 1);
     // Any non-zero mode takes pixel coordinates.
@@ -122,8 +122,7 @@ TEST_F(Bob, LoadsCellsFromTheGridWithOnePixelLines) {
 
 TEST_F(Bob, LoadRefusesCellsOutsideTheBitmapAndBitmapsItCannotRead) {
     sheet grid(4 * 43 + 1, 5 * 29 + 1, pattern);
-    bob sprite;
-    make(&sprite, 42, 28, 2);
+    bob& sprite = make(42, 28, 2);
     ASSERT_EQ(bob_load_frame(&sprite, &grid.bitmap, 0, 3, 4, LOAD_BY_CELL), 1);
     std::vector<uint8_t> before = frame_pixels(&sprite, 0);
 
@@ -169,8 +168,7 @@ TEST_F(Bob, LoadRefusesCellsOutsideTheBitmapAndBitmapsItCannotRead) {
 TEST_F(Bob, IndexZeroIsTransparentAndEveryOtherIndexIsDrawn) {
     // A 3 × 2 cell: 0 on a checkerboard, indices 1, 255 elsewhere.
     sheet cell(3, 2, [](int32_t x, int32_t y) { return (x + y) % 2 ? 0 : (x == 2 ? 255 : 1); });
-    bob sprite;
-    make(&sprite, 3, 2, 1);
+    bob& sprite = make(3, 2, 1);
     ASSERT_EQ(bob_load_frame(&sprite, &cell.bitmap, 0, 0, 0, LOAD_BY_PIXEL), 1);
     surface_fill(back_surface, 9);
     bob_set_position(&sprite, 100, 50);
@@ -185,8 +183,7 @@ TEST_F(Bob, IndexZeroIsTransparentAndEveryOtherIndexIsDrawn) {
 TEST_F(Bob, ScaledAtItsOwnSizeDrawsExactlyWhatThePlainDrawDraws) {
     sheet grid(4 * 43 + 1, 5 * 29 + 1,
                [](int32_t x, int32_t y) { return (x * y) % 5 ? pattern(x, y) : 0; });
-    bob sprite;
-    make(&sprite, 42, 28, 1);
+    bob& sprite = make(42, 28, 1);
     ASSERT_EQ(bob_load_frame(&sprite, &grid.bitmap, 0, 2, 3, LOAD_BY_CELL), 1);
     bob_set_position(&sprite, 301, 207);
     surface_fill(back_surface, 3);
@@ -199,8 +196,7 @@ TEST_F(Bob, ScaledAtItsOwnSizeDrawsExactlyWhatThePlainDrawDraws) {
 
 TEST_F(Bob, ScaledDrawCoversTheWholeRequestedRectangle) {
     sheet solid(42, 28, [](int32_t x, int32_t y) { return x == 0 && y == 0 ? 0 : 7; });
-    bob sprite;
-    make(&sprite, 42, 28, 1);
+    bob& sprite = make(42, 28, 1);
     ASSERT_EQ(bob_load_frame(&sprite, &solid.bitmap, 0, 0, 0, LOAD_BY_PIXEL), 1);
     surface_fill(back_surface, 9);
     bob_set_position(&sprite, 10, 20);
@@ -219,8 +215,7 @@ TEST_F(Bob, ScaledDrawCoversTheWholeRequestedRectangle) {
 
 TEST_F(Bob, DrawsAreTrimmedToTheScreenByTheClipper) {
     sheet solid(42, 28, [](int32_t, int32_t) { return 4; });
-    bob sprite;
-    make(&sprite, 42, 28, 1);
+    bob& sprite = make(42, 28, 1);
     ASSERT_EQ(bob_load_frame(&sprite, &solid.bitmap, 0, 0, 0, LOAD_BY_PIXEL), 1);
     // Half above the top edge, as a falling Grumbo enters; and the far corner.
     bob_set_position(&sprite, -20, -14);
@@ -237,8 +232,7 @@ TEST_F(Bob, DrawsAreTrimmedToTheScreenByTheClipper) {
 
 TEST_F(Bob, HiddenBobsDrawNothingAndSucceed) {
     sheet solid(8, 8, [](int32_t, int32_t) { return 6; });
-    bob sprite;
-    make(&sprite, 8, 8, 1, BOB_STILL);
+    bob& sprite = make(8, 8, 1, BOB_STILL);
     ASSERT_EQ(bob_load_frame(&sprite, &solid.bitmap, 0, 0, 0, LOAD_BY_PIXEL), 1);
     EXPECT_EQ(bob_draw(&sprite, back_surface), 1);
     EXPECT_EQ(bob_draw_scaled(&sprite, 64, 64, back_surface), 1);
@@ -250,8 +244,7 @@ TEST_F(Bob, HiddenBobsDrawNothingAndSucceed) {
 
 TEST_F(Bob, AFrameSlotWithoutASurfaceDrawsNothingAndFails) {
     sheet solid(8, 8, [](int32_t, int32_t) { return 6; });
-    bob sprite;
-    make(&sprite, 8, 8, 3, BOB_SHOWN | BOB_PLAY_SEQUENCES);
+    bob& sprite = make(8, 8, 3, BOB_SHOWN | BOB_PLAY_SEQUENCES);
     for (int32_t f = 0; f < 3; ++f)
         ASSERT_EQ(bob_load_frame(&sprite, &solid.bitmap, f, 0, 0, LOAD_BY_PIXEL), 1);
     for (int32_t frame : {3, 63, 64, -1, 1000}) {
@@ -266,8 +259,7 @@ TEST_F(Bob, AFrameSlotWithoutASurfaceDrawsNothingAndFails) {
 
 TEST_F(Bob, ASharerShowsTheSourceFramesAndItsDestroyLeavesThemUsable) {
     sheet grid(2 * 9 + 1, 10, [](int32_t x, int32_t) { return x < 10 ? 11 : 22; });
-    bob master;
-    make(&master, 8, 8, 2, 0x54);
+    bob& master = make(8, 8, 2, 0x54);
     ASSERT_EQ(bob_load_frame(&master, &grid.bitmap, 0, 0, 0, LOAD_BY_CELL), 1);
     ASSERT_EQ(bob_load_frame(&master, &grid.bitmap, 1, 1, 0, LOAD_BY_CELL), 1);
     bob_set_position(&master, 40, 30);
@@ -352,8 +344,7 @@ TEST_F(Bob, AFamilyOfAHundredSharersWithOwnSequencesIsDestroyedWithoutLeaks) {
 }
 
 TEST_F(Bob, NullBobsAreRefused) {
-    bob sprite;
-    make(&sprite, 8, 8, 1);
+    bob& sprite = make(8, 8, 1);
     sheet solid(8, 8, [](int32_t, int32_t) { return 1; });
     EXPECT_EQ(bob_create(nullptr, 0, 0, 8, 8, 1, 0x11, SYSTEM_MEMORY), 0);
     EXPECT_EQ(bob_destroy(nullptr), 0);
