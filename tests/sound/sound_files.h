@@ -1,0 +1,124 @@
+// Builders of WAV and VOC files and a fresh sound layer, shared by the sound tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/headless/headless_audio.h"
+#include "sound/sound.h"
+
+using bytes = std::vector<uint8_t>;
+
+inline void put16(bytes& out, uint32_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+}
+inline void put32(bytes& out, uint32_t v) {
+    put16(out, v & 0xFFFF);
+    put16(out, v >> 16);
+}
+
+struct riff_chunk {
+    std::string id;
+    bytes data;
+};
+
+// A chunk with a correct size and its pad byte.
+inline bytes chunk_bytes(const riff_chunk& chunk) {
+    bytes out(chunk.id.begin(), chunk.id.end());
+    put32(out, static_cast<uint32_t>(chunk.data.size()));
+    out.insert(out.end(), chunk.data.begin(), chunk.data.end());
+    if (chunk.data.size() & 1) out.push_back(0);
+    return out;
+}
+
+// RIFF WAVE form holding the chunks in order, every size correct.
+inline bytes wave_file(const std::vector<riff_chunk>& chunks) {
+    bytes body = {'W', 'A', 'V', 'E'};
+    for (const riff_chunk& chunk : chunks) {
+        bytes b = chunk_bytes(chunk);
+        body.insert(body.end(), b.begin(), b.end());
+    }
+    return chunk_bytes({"RIFF", body});
+}
+
+// A "fmt " chunk of 16 bytes (or 18 with the extra-size word).
+inline riff_chunk format_chunk(uint16_t tag = 1, uint16_t channels = 1, uint32_t rate = 11025,
+                               uint16_t bits = 8, bool with_extra = false) {
+    bytes d;
+    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
+    put16(d, tag);
+    put16(d, channels);
+    put32(d, rate);
+    put32(d, rate * align);
+    put16(d, align);
+    put16(d, bits);
+    if (with_extra) put16(d, 0);
+    return {"fmt ", d};
+}
+
+// Samples that change a lot from one to the next, so a misplaced read shows.
+inline bytes noise_samples(size_t count, uint32_t seed = 1) {
+    bytes out(count);
+    for (uint8_t& b : out) {
+        seed = seed * 1103515245u + 12345u;
+        b = static_cast<uint8_t>(seed >> 16);
+    }
+    return out;
+}
+
+inline bytes simple_wave(const bytes& samples) {
+    return wave_file({format_chunk(), {"data", samples}});
+}
+
+// A VOC file: 26-byte header pointing at one sound block of declared length
+// `length` with time constant `time_constant`, followed by `samples`.
+inline bytes voc_file(uint32_t length, uint8_t time_constant, const bytes& samples) {
+    const std::string signature = "Creative Voice File\x1A";
+    bytes out(signature.begin(), signature.end());
+    put16(out, 26);
+    put16(out, 0x010A);
+    put16(out, 0x1129);
+    out.push_back(1);
+    out.push_back(static_cast<uint8_t>(length));
+    out.push_back(static_cast<uint8_t>(length >> 8));
+    out.push_back(static_cast<uint8_t>(length >> 16));
+    out.push_back(time_constant);
+    out.push_back(0);
+    out.insert(out.end(), samples.begin(), samples.end());
+    return out;
+}
+
+inline void write_file(const std::string& path, const bytes& data) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return;
+    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
+    std::fclose(f);
+}
+
+// Closes whatever a previous test left open and starts the layer as at
+// program start: first call pending, empty table, default headless output.
+inline void restart_sound_layer() {
+    sound_shutdown();
+    sound_first_call = 1;
+    std::memset(sound_slots, 0, sizeof(sound_slots));
+    headless_audio_reset();
+}
+
+// The bytes of a slot's buffer, read back through a lock.
+inline bytes buffer_bytes(int32_t id) {
+    plat_sound_buffer* buffer = sound_slots[id].buffer;
+    if (!buffer) return {};
+    void* r1 = nullptr;
+    void* r2 = nullptr;
+    uint32_t n1 = 0, n2 = 0;
+    if (plat_sound_buffer_lock(buffer, 0, 0, &r1, &n1, &r2, &n2, PLAT_SBLOCK_ENTIREBUFFER) != PLAT_OK)
+        return {};
+    bytes out(static_cast<uint8_t*>(r1), static_cast<uint8_t*>(r1) + n1);
+    if (n2) out.insert(out.end(), static_cast<uint8_t*>(r2), static_cast<uint8_t*>(r2) + n2);
+    plat_sound_buffer_unlock(buffer, r1, n1, r2, n2);
+    return out;
+}
