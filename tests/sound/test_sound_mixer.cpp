@@ -1,0 +1,181 @@
+// The software mixer heard through the headless output: every output frame
+// is compared with a value worked out here from the samples, the rates, the
+// attenuation and the pan.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "sound_files.h"
+
+namespace {
+
+constexpr double TOLERANCE = 4.0;  // fixed-point rounding of position and gain
+
+// One voice's value at output frame n: the samples read at n × rate / output
+// rate, interpolated linearly between neighbours; silence after the end
+// unless looping.
+double voice_at(const bytes& s, double rate, double output_rate, int64_t n, bool looping) {
+    const double size = static_cast<double>(s.size());
+    double p = static_cast<double>(n) * rate / output_rate;
+    if (p >= size) {
+        if (!looping) return 0.0;
+        p = std::fmod(p, size);
+    }
+    const size_t i = static_cast<size_t>(p);
+    const double f = p - static_cast<double>(i);
+    auto widen = [](uint8_t b) { return (b - 128) * 256.0; };
+    const double s0 = widen(s[i]);
+    const double s1 = i + 1 < s.size() ? widen(s[i + 1]) : looping ? widen(s[0]) : 0.0;
+    return s0 + (s1 - s0) * f;
+}
+
+double saturate(double v) { return std::clamp(v, -32768.0, 32767.0); }
+
+double gain_of(double hundredths_db) { return std::pow(10.0, hundredths_db / 2000.0); }
+
+std::vector<int16_t> mix(int32_t frames) {
+    std::vector<int16_t> out(2 * static_cast<size_t>(frames));
+    headless_audio_mix(out.data(), frames);
+    return out;
+}
+
+class SoundMixer : public ::testing::Test {
+protected:
+    void SetUp() override { restart_sound_layer(); }
+    void TearDown() override { restart_sound_layer(); }
+
+    // Opens the layer at the given output rate and loads `samples` as slot `expect_id`.
+    static void open_with(int32_t output_rate) {
+        headless_audio_set_output_rate(output_rate);
+        ASSERT_EQ(sound_init(), 1);
+        ASSERT_EQ(headless_audio_output_rate(), output_rate);
+    }
+    static int32_t load(const bytes& samples, const char* name) {
+        write_file(name, simple_wave(samples));
+        return sound_load_wav(name, SOUND_CTRL_DEFAULT);
+    }
+};
+
+TEST_F(SoundMixer, OneVoiceAtItsRateVolumeAndPan) {
+    const bytes samples = noise_samples(300, 3);
+    const struct {
+        const char* name;
+        int32_t output_rate;
+        int32_t rate;
+        int32_t volume;
+        int32_t pan;
+        double left, right;  // expected gains
+    } cases[] = {
+        {"11025 Hz", 44100, 11025, 100, 0, 1.0, 1.0},
+        {"11025 Hz at 48000", 48000, 11025, 100, 0, 1.0, 1.0},
+        {"11025 Hz at 11025", 11025, 11025, 100, 0, 1.0, 1.0},
+        {"22000 Hz", 44100, 22000, 100, 0, 1.0, 1.0},
+        {"5000 Hz", 44100, 5000, 100, 0, 1.0, 1.0},
+        {"volume 90", 44100, 11025, 90, 0, gain_of(-300), gain_of(-300)},
+        {"volume 0", 44100, 11025, 0, 0, gain_of(-3000), gain_of(-3000)},
+        {"full left", 44100, 11025, 100, SOUND_PAN_LEFT, 1.0, 0.0},
+        {"full right", 44100, 11025, 100, SOUND_PAN_RIGHT, 0.0, 1.0},
+        {"6 dB left, volume 90", 44100, 11025, 90, -600, gain_of(-300), gain_of(-900)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart_sound_layer();
+        open_with(c.output_rate);
+        const int32_t id = load(samples, "voice.wav");
+        ASSERT_EQ(id, 0);
+        ASSERT_EQ(sound_set_frequency(id, c.rate), 1);
+        ASSERT_EQ(sound_set_volume(id, c.volume), 1);
+        ASSERT_EQ(sound_set_pan(id, c.pan), 1);
+        ASSERT_EQ(sound_play(id, SOUND_PLAY_ONCE), 1);
+        // The whole sound and some silence after it.
+        const int32_t frames =
+            static_cast<int32_t>(300.0 * c.output_rate / c.rate) + 200;
+        const std::vector<int16_t> out = mix(frames);
+        int32_t mismatches = 0;
+        for (int32_t n = 0; n < frames && mismatches < 5; ++n) {
+            const double v = voice_at(samples, c.rate, c.output_rate, n, false);
+            if (std::abs(out[2 * n] - v * c.left) > TOLERANCE ||
+                std::abs(out[2 * n + 1] - v * c.right) > TOLERANCE) {
+                ++mismatches;
+                ADD_FAILURE() << "frame " << n << ": " << out[2 * n] << ", " << out[2 * n + 1]
+                              << " expected " << v * c.left << ", " << v * c.right;
+            }
+        }
+        EXPECT_EQ(sound_status(id), 0);
+    }
+}
+
+TEST_F(SoundMixer, LoopingSoundRunsOnAcrossItsEnd) {
+    open_with(44100);
+    const bytes samples = noise_samples(50, 11);
+    ASSERT_EQ(load(samples, "loop.wav"), 0);
+    ASSERT_EQ(sound_set_frequency(0, 13000), 1);  // not a divisor: the wrap falls between frames
+    ASSERT_EQ(sound_play(0, SOUND_PLAY_LOOPING), 1);
+    // Pulled in uneven pieces, as an output device would.
+    std::vector<int16_t> out;
+    for (int32_t piece : {1, 37, 512, 250}) {
+        const std::vector<int16_t> part = mix(piece);
+        out.insert(out.end(), part.begin(), part.end());
+    }
+    for (size_t n = 0; n < out.size() / 2; ++n) {
+        const double v = voice_at(samples, 13000, 44100, static_cast<int64_t>(n), true);
+        ASSERT_NEAR(out[2 * n], v, TOLERANCE) << n;
+        ASSERT_NEAR(out[2 * n + 1], v, TOLERANCE) << n;
+    }
+    EXPECT_EQ(sound_status(0), 5);
+}
+
+TEST_F(SoundMixer, TwoVoicesAreSummed) {
+    open_with(44100);
+    const bytes a = noise_samples(200, 5);
+    const bytes b = noise_samples(120, 6);
+    ASSERT_EQ(load(a, "a.wav"), 0);
+    ASSERT_EQ(load(b, "b.wav"), 1);
+    ASSERT_EQ(sound_set_frequency(1, 22000), 1);
+    ASSERT_EQ(sound_set_volume(0, 90), 1);
+    ASSERT_EQ(sound_set_volume(1, 90), 1);
+    ASSERT_EQ(sound_set_pan(1, 1000), 1);
+    ASSERT_EQ(sound_play(0, 0), 1);
+    ASSERT_EQ(sound_play(1, 0), 1);
+    const int32_t frames = 900;
+    const std::vector<int16_t> out = mix(frames);
+    const double g = gain_of(-300);
+    for (int32_t n = 0; n < frames; ++n) {
+        const double va = voice_at(a, 11025, 44100, n, false) * g;
+        const double vb = voice_at(b, 22000, 44100, n, false) * g;
+        ASSERT_NEAR(out[2 * n], saturate(va + vb * gain_of(-1000)), 2 * TOLERANCE) << n;
+        ASSERT_NEAR(out[2 * n + 1], saturate(va + vb), 2 * TOLERANCE) << n;
+    }
+}
+
+TEST_F(SoundMixer, LoudVoicesSaturateInsteadOfWrapping) {
+    open_with(11025);
+    ASSERT_EQ(load(bytes(100, 255), "high.wav"), 0);
+    ASSERT_EQ(load(bytes(100, 0), "low.wav"), 1);
+    ASSERT_EQ(sound_replicate(0), 2);
+    ASSERT_EQ(sound_replicate(1), 3);
+
+    ASSERT_EQ(sound_play(0, 0), 1);
+    EXPECT_EQ(mix(4), std::vector<int16_t>(8, 32512));  // one voice is not clipped
+    sound_stop(0);
+    ASSERT_EQ(sound_play(1, 0), 1);
+    EXPECT_EQ(mix(4), std::vector<int16_t>(8, -32768));
+    sound_stop(1);
+
+    ASSERT_EQ(sound_play(0, 0), 1);
+    ASSERT_EQ(sound_play(2, 0), 1);
+    EXPECT_EQ(mix(4), std::vector<int16_t>(8, 32767));
+    sound_stop_all();
+    ASSERT_EQ(sound_play(1, 0), 1);
+    ASSERT_EQ(sound_play(3, 0), 1);
+    EXPECT_EQ(mix(4), std::vector<int16_t>(8, -32768));
+}
+
+TEST_F(SoundMixer, NoDeviceMixesSilence) {
+    std::vector<int16_t> out(64, 7);
+    EXPECT_FALSE(headless_audio_mix(out.data(), 32));
+    EXPECT_EQ(out, std::vector<int16_t>(64, 0));
+}
+
+}  // namespace
