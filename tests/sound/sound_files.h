@@ -1,6 +1,7 @@
 // Builders of WAV and VOC files and a fresh sound layer, shared by the sound tests.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -121,4 +122,22 @@ inline bytes buffer_bytes(int32_t id) {
     if (n2) out.insert(out.end(), static_cast<uint8_t*>(r2), static_cast<uint8_t*>(r2) + n2);
     plat_sound_buffer_unlock(buffer, r1, n1, r2, n2);
     return out;
+}
+
+// One voice's value at output frame n: the samples read at n × rate / output
+// rate, interpolated linearly between neighbours; silence after the end
+// unless looping.
+inline double voice_at(const bytes& s, double rate, double output_rate, int64_t n, bool looping) {
+    const double size = static_cast<double>(s.size());
+    double p = static_cast<double>(n) * rate / output_rate;
+    if (p >= size) {
+        if (!looping) return 0.0;
+        p = std::fmod(p, size);
+    }
+    const size_t i = static_cast<size_t>(p);
+    const double f = p - static_cast<double>(i);
+    auto widen = [](uint8_t b) { return (b - 128) * 256.0; };
+    const double s0 = widen(s[i]);
+    const double s1 = i + 1 < s.size() ? widen(s[i + 1]) : looping ? widen(s[0]) : 0.0;
+    return s0 + (s1 - s0) * f;
 }

@@ -12,24 +12,6 @@ namespace {
 
 constexpr double TOLERANCE = 4.0;  // fixed-point rounding of position and gain
 
-// One voice's value at output frame n: the samples read at n × rate / output
-// rate, interpolated linearly between neighbours; silence after the end
-// unless looping.
-double voice_at(const bytes& s, double rate, double output_rate, int64_t n, bool looping) {
-    const double size = static_cast<double>(s.size());
-    double p = static_cast<double>(n) * rate / output_rate;
-    if (p >= size) {
-        if (!looping) return 0.0;
-        p = std::fmod(p, size);
-    }
-    const size_t i = static_cast<size_t>(p);
-    const double f = p - static_cast<double>(i);
-    auto widen = [](uint8_t b) { return (b - 128) * 256.0; };
-    const double s0 = widen(s[i]);
-    const double s1 = i + 1 < s.size() ? widen(s[i + 1]) : looping ? widen(s[0]) : 0.0;
-    return s0 + (s1 - s0) * f;
-}
-
 double saturate(double v) { return std::clamp(v, -32768.0, 32767.0); }
 
 double gain_of(double hundredths_db) { return std::pow(10.0, hundredths_db / 2000.0); }
