@@ -40,6 +40,18 @@ void number_draw(int32_t value, int32_t x, int32_t y, uint32_t colour, plat_surf
     text_draw_rgb(text, x, y, colour, surface);
 }
 
+// A number inside the blank gap of a summary line: at its place, or further
+// left when it is too wide for the gap, so it never runs into the word that
+// ends the gap (the gaps were laid out for a wider font's short numbers).
+void number_in_gap(int32_t value, int32_t x, int32_t y, const char* line_to_gap_end) {
+    constexpr int32_t SUMMARY_X = 190;
+    constexpr int32_t CLEARANCE = 4;
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
+    const int32_t limit = SUMMARY_X + text_width(line_to_gap_end) - CLEARANCE - text_width(text);
+    text_draw_rgb(text, x < limit ? x : limit, y, TEXT_RED, primary_surface);
+}
+
 bool key_down(int32_t virtual_key) { return (plat_async_key_state(virtual_key) & 0x8000) != 0; }
 
 // Working values of one run of the title screen; fresh at every (re)start.
@@ -152,13 +164,13 @@ void game_over_summary_draw() {
     text_draw_rgb("GRUMBO KICKED YOUR ACE!", 190, 240, TEXT_RED, primary_surface);
     plat_sleep(1000);
     text_draw_rgb("BUT YOU GOT               Of THEM", 190, 280, TEXT_RED, primary_surface);
-    number_draw(kills, 307, 280, TEXT_RED, primary_surface);
+    number_in_gap(kills, 307, 280, "BUT YOU GOT               ");
     plat_sleep(1000);
     text_draw_rgb("YOU USED               MISSLES", 190, 320, TEXT_RED, primary_surface);
-    number_draw(missiles_used, 285, 320, TEXT_RED, primary_surface);
+    number_in_gap(missiles_used, 285, 320, "YOU USED               ");
     plat_sleep(1000);
     text_draw_rgb("YOUR HIT/MISS RATIO WAS:            %", 190, 360, TEXT_RED, primary_surface);
-    number_draw(hit_ratio, 396, 360, TEXT_RED, primary_surface);
+    number_in_gap(hit_ratio, 396, 360, "YOUR HIT/MISS RATIO WAS:            ");
 }
 
 void status_line_draw() {
