@@ -1,0 +1,42 @@
+// assetgen OUTPUT_DIR            writes the game's seven images and ten sounds
+// assetgen --contact-sheet FILE  writes a PNG of every sprite frame, enlarged
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "tools/assetgen/assetgen.h"
+
+using namespace assetgen;
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--contact-sheet") == 0) {
+        if (!write_contact_sheet(argv[2], make_sprite_sheets(), make_palette())) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: assetgen OUTPUT_DIR | assetgen --contact-sheet FILE.png\n");
+        return 2;
+    }
+    std::error_code ignored;
+    std::filesystem::create_directories(argv[1], ignored);
+    const std::string dir = std::string(argv[1]) + "/";
+    const std::vector<rgb> palette = make_palette();
+    int failures = 0;
+    for (const sprite_sheet& s : make_sprite_sheets()) {
+        if (!write_file(dir + s.spec.file_name, encode_bmp8(assemble_sheet(s.spec, s.frames), palette))) {
+            std::fprintf(stderr, "assetgen: cannot write %s%s\n", dir.c_str(), s.spec.file_name);
+            ++failures;
+        }
+    }
+    for (const sound& s : make_sounds()) {
+        if (!write_file(dir + s.file_name, encode_wav8(s.samples))) {
+            std::fprintf(stderr, "assetgen: cannot write %s%s\n", dir.c_str(), s.file_name);
+            ++failures;
+        }
+    }
+    return failures ? 1 : 0;
+}
