@@ -105,6 +105,13 @@ void common_input_release_all() {
     std::fill(std::begin(button_down), std::end(button_down), false);
 }
 
+void common_input_clear_pending() {
+    for (plat_input_device* device : live_devices) {
+        std::memset(device->motion, 0, sizeof device->motion);
+        std::memset(device->pressed, 0, sizeof device->pressed);
+    }
+}
+
 bool common_input_mouse_acquired() {
     return std::any_of(live_devices.begin(), live_devices.end(), [](const plat_input_device* d) {
         return d->acquired && d->dev_type == PLAT_DEVTYPE_MOUSE;

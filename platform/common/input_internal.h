@@ -57,6 +57,8 @@ void common_input_mouse_motion(int32_t dx, int32_t dy, int32_t dz);
 void common_input_mouse_button(int button, bool down);
 // Every key and button up (focus lost, test reset).
 void common_input_release_all();
+// Forgets motion and presses that open devices have not read yet (test reset).
+void common_input_clear_pending();
 // 1 while some mouse device is acquired.
 bool common_input_mouse_acquired();
 // Input objects and devices alive (tests look for leaks with it).

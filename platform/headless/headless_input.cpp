@@ -39,6 +39,7 @@ plat_guid instance_guid(int index) {
 
 void headless_input_reset() {
     common_input_release_all();
+    common_input_clear_pending();
     for (int call = 0; call < static_cast<int>(input_call::count); ++call)
         common_input_fail(static_cast<input_call>(call), PLAT_OK);
     // Keep the slots so open devices stay well-defined; they now read as lost.

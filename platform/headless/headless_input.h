@@ -8,8 +8,9 @@
 
 #include "platform/input_devices.h"
 
-// No keys or buttons down, no joysticks attached, no scripted failures.
-// Devices that are open stay valid; a removed joystick reads as lost.
+// No keys or buttons down, no joysticks attached, no scripted failures, and
+// nothing pending for open devices (they stay valid and acquired; a joystick
+// device now reads as lost).
 void headless_input_reset();
 
 // A key (PLAT_KEY_* code) goes down or up.

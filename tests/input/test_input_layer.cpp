@@ -80,6 +80,14 @@ TEST_F(InputLayer, MouseMotionIsAccumulatedBetweenReadsAndNotCountedTwice) {
     EXPECT_EQ(mouse_state.rgbButtons[0], 0) << "the click was reported twice";
     EXPECT_EQ(mouse_state.rgbButtons[1], 0x80) << "a held button reads down at every read";
 
+    // A script reset leaves nothing behind for the next read.
+    headless_input_move_mouse(9, 9);
+    headless_input_set_mouse_button(0, true);
+    headless_input_reset();
+    ASSERT_EQ(mouse_read(), 1);
+    EXPECT_EQ(mouse_state.lX, 0);
+    EXPECT_EQ(mouse_state.rgbButtons[0], 0);
+
     mouse_release();
     EXPECT_FALSE(headless_input_mouse_captured());
 }
