@@ -122,6 +122,11 @@ int32_t bob_load_frame(bob* sprite, const bmp_file* bitmap, int32_t frame, int32
     if (!sprite || frame < 0 || frame >= BOB_FRAME_LIMIT) return 0;
     plat_surface* surface = sprite->frame_surfaces[frame];
     if (!surface) return 0;
+    // The record's size is the owner's to change; the surface's is what can be written.
+    int32_t surface_width = 0, surface_height = 0;
+    if (plat_surface_size(surface, &surface_width, &surface_height) != PLAT_OK ||
+        surface_width < sprite->frame_width || surface_height < sprite->frame_height)
+        return 0;
     const uint8_t* source =
         bitmap_cell(bitmap, cell_x, cell_y, sprite->frame_width, sprite->frame_height, mode);
     if (!source) return 0;

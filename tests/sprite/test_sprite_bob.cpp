@@ -161,6 +161,9 @@ TEST_F(Bob, LoadRefusesCellsOutsideTheBitmapAndBitmapsItCannotRead) {
     EXPECT_EQ(bob_load_frame(&sprite, &grid.bitmap, 2, 0, 0, LOAD_BY_CELL), 0);
     EXPECT_EQ(bob_load_frame(&sprite, &grid.bitmap, BOB_FRAME_LIMIT, 0, 0, LOAD_BY_CELL), 0);
     EXPECT_EQ(bob_load_frame(&sprite, &grid.bitmap, -1, 0, 0, LOAD_BY_CELL), 0);
+    bob taller = sprite;  // a size the owner changed after the surfaces were made
+    taller.frame_height = 29;
+    EXPECT_EQ(bob_load_frame(&taller, &grid.bitmap, 0, 0, 0, LOAD_BY_CELL), 0);
 
     EXPECT_EQ(frame_pixels(&sprite, 0), before) << "a refused load must leave the frame alone";
 }
