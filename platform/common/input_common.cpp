@@ -291,9 +291,8 @@ int32_t plat_input_device_get_state(plat_input_device* device, uint32_t size, vo
     if (size != expected) return PLAT_ERR_INVALID;
     if (!device->acquired) return PLAT_ERR_NOT_ACQUIRED;
     if (int32_t result = forced(input_call::get_state)) return result;
+    // Events that arrived since the last pump belong to this read.
     backend_input_pump();
-    // The pump may have seen the window lose the device.
-    if (!device->acquired) return PLAT_ERR_NOT_ACQUIRED;
 
     if (device->dev_type == PLAT_DEVTYPE_KEYBOARD) {
         auto* keys = static_cast<uint8_t*>(record);
