@@ -88,6 +88,30 @@ inline ::testing::AssertionResult text_shown(const std::vector<uint8_t>& pixels,
     return ::testing::AssertionSuccess();
 }
 
+// True when every pixel of `text` drawn at (x, y) in `colour` is on screen;
+// the ground around the glyphs may be anything (a picture, a burst).
+inline ::testing::AssertionResult glyphs_shown(const std::vector<uint8_t>& pixels,
+                                               const char* text, int32_t x, int32_t y,
+                                               uint32_t colour) {
+    plat_surface* scratch = surface_create_offscreen(640, 480, 0);
+    if (!scratch) return ::testing::AssertionFailure() << "no scratch surface";
+    surface_fill(scratch, 0);
+    text_draw_rgb(text, x, y, colour, scratch);
+    const std::vector<uint8_t> expected = read_pixels(scratch);
+    plat_surface_release(scratch);
+    int32_t inked = 0;
+    for (size_t i = 0; i < expected.size(); ++i) {
+        if (expected[i] == 0) continue;
+        ++inked;
+        if (pixels[i] != expected[i])
+            return ::testing::AssertionFailure() << "\"" << text << "\" at (" << x << ", " << y
+                                                 << "): pixel (" << i % 640 << ", " << i / 640
+                                                 << ") missing";
+    }
+    if (!inked) return ::testing::AssertionFailure() << "\"" << text << "\" draws no pixels";
+    return ::testing::AssertionSuccess();
+}
+
 // True when the box holds nothing but colour 0.
 inline bool box_blank(const std::vector<uint8_t>& pixels, int32_t x, int32_t y, int32_t w,
                       int32_t h) {

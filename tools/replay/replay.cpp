@@ -200,10 +200,12 @@ void mix_due(run_state* state) {
 
 void on_tick(uint32_t now, void* user) {
     auto* state = static_cast<run_state*>(user);
-    state->elapsed_ms += static_cast<uint32_t>(now - state->last_clock);
+    const uint32_t step = now - state->last_clock;
+    state->elapsed_ms += step;
     state->last_clock = now;
     mix_due(state);
     fire_due(state);
+    if (state->options->on_time) state->options->on_time(state->elapsed_ms, step);
 }
 
 void on_flip(plat_surface*, void* user) {

@@ -48,6 +48,9 @@ struct replay_options {
     int64_t grace_frames = 4000;
     // Called after every picture shown, with the number of pictures so far.
     std::function<void(uint64_t frame)> on_frame;
+    // Called whenever game time passes, with the time so far and the step
+    // (a step of a second or more is a pause the game holds on screen).
+    std::function<void(uint64_t elapsed_ms, uint32_t step_ms)> on_time;
 };
 
 struct replay_result {
