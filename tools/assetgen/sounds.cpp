@@ -49,7 +49,7 @@ struct oscillator {
         float shifted = phase - width + (phase < width ? 1.0f : 0.0f);
         v -= poly_blep(shifted, dt);
         advance(dt);
-        return v;
+        return v - (2.0f * width - 1.0f);  // no DC: a narrow pulse sits off-centre
     }
     // Starts at zero, rising.
     float triangle(float freq) {
