@@ -3,6 +3,7 @@
 // every destination rectangle is trimmed to the surface (and its clipper) or
 // refused before any pixel moves.
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 #include <vector>
@@ -14,8 +15,12 @@ namespace {
 // 16 bytes processed at once by the colour-keyed row blend (SSE2 / NEON).
 using bytes16 = uint8_t __attribute__((vector_size(16)));
 
-// Source column of every destination column of the span being drawn.
-std::vector<int32_t> column_map;
+// Source column (relative to the source rectangle) of every destination
+// column of the span being drawn, and what it was built for: sprites of one
+// size drawn at one size reuse it.
+std::vector<uint16_t> column_map;
+int64_t map_skip = -1, map_sw = -1, map_dw = -1;
+int32_t map_width = -1;
 // One stretched source row, reused while destination rows repeat it.
 std::vector<uint8_t> stretched_row;
 // Copy of the source when a surface is blitted onto itself.
@@ -54,6 +59,21 @@ int32_t visible_parts(const plat_surface* surface, const plat_rect& dest,
 // d[i] = s[i] unless s[i] lies in the key range [low, low + span].
 void keyed_row(uint8_t* d, const uint8_t* s, int32_t n, uint8_t low, uint8_t span) {
     int32_t i = 0;
+    if (span == 0) {
+        // One key value (the usual index 0): d ^= (s ^ d) where s is not the key.
+        const bytes16 key_v = bytes16{} + low;
+        for (; i + 32 <= n; i += 32) {
+            bytes16 s0, s1, d0, d1;
+            std::memcpy(&s0, s + i, 16);
+            std::memcpy(&s1, s + i + 16, 16);
+            std::memcpy(&d0, d + i, 16);
+            std::memcpy(&d1, d + i + 16, 16);
+            d0 ^= (s0 ^ d0) & reinterpret_cast<bytes16>(s0 != key_v);
+            d1 ^= (s1 ^ d1) & reinterpret_cast<bytes16>(s1 != key_v);
+            std::memcpy(d + i, &d0, 16);
+            std::memcpy(d + i + 16, &d1, 16);
+        }
+    }
     const bytes16 low_v = bytes16{} + low;
     const bytes16 span_v = bytes16{} + span;
     for (; i + 16 <= n; i += 16) {
@@ -72,6 +92,45 @@ void keyed_row(uint8_t* d, const uint8_t* s, int32_t n, uint8_t low, uint8_t spa
 }
 
 std::vector<plat_rect> parts_scratch;  // visible parts of the current fill or blit
+
+// q = d × s / t and the remainder, for stepping q as d counts up.
+void step_start(int64_t d, int64_t s, int64_t t, int64_t* q, int64_t* rest) {
+    *q = d * s / t;
+    *rest = d * s % t;
+}
+
+void build_column_map(int64_t skip, int32_t width, int64_t sw, int64_t dw) {
+    if (skip == map_skip && width == map_width && sw == map_sw && dw == map_dw) return;
+    column_map.resize(width);
+    int64_t sx = 0, rest = 0;
+    step_start(skip, sw, dw, &sx, &rest);
+    const int64_t step = sw / dw, frac = sw % dw;
+    for (int32_t i = 0; i < width; ++i) {
+        column_map[i] = static_cast<uint16_t>(sx);
+        sx += step;
+        rest += frac;
+        if (rest >= dw) {
+            rest -= dw;
+            ++sx;
+        }
+    }
+    map_skip = skip;
+    map_width = width;
+    map_sw = sw;
+    map_dw = dw;
+}
+
+void gather_row(uint8_t* out, const uint8_t* s, const uint16_t* map, int32_t n) {
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        uint8_t a = s[map[i]], b = s[map[i + 1]], c = s[map[i + 2]], d = s[map[i + 3]];
+        out[i] = a;
+        out[i + 1] = b;
+        out[i + 2] = c;
+        out[i + 3] = d;
+    }
+    for (; i < n; ++i) out[i] = s[map[i]];
+}
 
 }  // namespace
 
@@ -137,24 +196,24 @@ int32_t plat_surface_blit(plat_surface* dst, const plat_rect* dest_rect, plat_su
         // Nearest pixel: source x = dx × sw / dw, dx counted from the
         // unclipped rectangle, so clipping never shifts the picture.
         if (!same_width) {
-            column_map.resize(width);
+            build_column_map(skip_x, width, sw, dw);
             stretched_row.resize(width);
-            for (int32_t i = 0; i < width; ++i)
-                column_map[i] = static_cast<int32_t>((skip_x + i) * sw / dw);
         }
-        const int32_t* map = column_map.data();
+        const uint16_t* map = column_map.data();
+        // Source row by the same rule, stepped without a division per row.
+        int64_t sy = 0, sy_rest = 0;
+        step_start(static_cast<int64_t>(part.top) - to.top, sh, dh, &sy, &sy_rest);
+        const int64_t sy_step = sh / dh, sy_frac = sh % dh;
         int64_t cached_row = -1;
         uint8_t* drow = dst->pixels + static_cast<int64_t>(part.top) * dst->pitch + part.left;
         for (int32_t y = part.top; y < part.bottom; ++y, drow += dst->pitch) {
-            const int64_t sy = (static_cast<int64_t>(y) - to.top) * sh / dh;
             const uint8_t* srow = src_base + sy * src_pitch;
             const uint8_t* line;
             if (same_width) {
                 line = srow + skip_x;
             } else {
                 if (sy != cached_row) {
-                    uint8_t* out = stretched_row.data();
-                    for (int32_t i = 0; i < width; ++i) out[i] = srow[map[i]];
+                    gather_row(stretched_row.data(), srow, map, width);
                     cached_row = sy;
                 }
                 line = stretched_row.data();
@@ -163,6 +222,12 @@ int32_t plat_surface_blit(plat_surface* dst, const plat_rect* dest_rect, plat_su
                 keyed_row(drow, line, width, key_low, key_span);
             else
                 std::memmove(drow, line, width);
+            sy += sy_step;
+            sy_rest += sy_frac;
+            if (sy_rest >= dh) {
+                sy_rest -= dh;
+                ++sy;
+            }
         }
     }
     return PLAT_OK;
@@ -181,11 +246,21 @@ void common_indices_to_argb(const uint8_t* pixels, int32_t pitch, int32_t width,
         uint32_t* d = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) +
                                                   static_cast<ptrdiff_t>(y) * out_pitch);
         int32_t x = 0;
-        for (; x + 4 <= width; x += 4) {
-            d[x] = lut[s[x]];
-            d[x + 1] = lut[s[x + 1]];
-            d[x + 2] = lut[s[x + 2]];
-            d[x + 3] = lut[s[x + 3]];
+        if constexpr (std::endian::native == std::endian::little) {
+            // Eight indices per load and two pixels per store: the loop is bound
+            // by its memory operations, not by arithmetic.
+            for (; x + 8 <= width; x += 8) {
+                uint64_t eight;
+                std::memcpy(&eight, s + x, 8);
+                uint64_t p0 = lut[eight & 0xFF] | uint64_t(lut[(eight >> 8) & 0xFF]) << 32;
+                uint64_t p1 = lut[(eight >> 16) & 0xFF] | uint64_t(lut[(eight >> 24) & 0xFF]) << 32;
+                uint64_t p2 = lut[(eight >> 32) & 0xFF] | uint64_t(lut[(eight >> 40) & 0xFF]) << 32;
+                uint64_t p3 = lut[(eight >> 48) & 0xFF] | uint64_t(lut[eight >> 56]) << 32;
+                std::memcpy(d + x, &p0, 8);
+                std::memcpy(d + x + 2, &p1, 8);
+                std::memcpy(d + x + 4, &p2, 8);
+                std::memcpy(d + x + 6, &p3, 8);
+            }
         }
         for (; x < width; ++x) d[x] = lut[s[x]];
     }

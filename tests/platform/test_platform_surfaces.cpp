@@ -333,3 +333,24 @@ TEST_F(surfaces, refuses_bad_arguments) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(surfaces_present, conversion_through_the_palette) {
+    plat_palette_entry palette[256];
+    for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(i ^ 0x55), uint8_t(255 - i), 4};
+    // 13 × 3 with a 16-byte pitch: the eight-at-a-time loop and its tail.
+    std::vector<uint8_t> indices(16 * 3);
+    for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 37);
+    std::vector<uint32_t> out(14 * 3, 0xDEADBEEF);
+    common_indices_to_argb(indices.data(), 16, 13, 3, palette, out.data(), 14 * 4);
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 13; ++x) {
+            const plat_palette_entry& e = palette[indices[y * 16 + x]];
+            ASSERT_EQ(out[y * 14 + x], 0xFF000000u | e.red << 16 | e.green << 8 | e.blue);
+        }
+        EXPECT_EQ(out[y * 14 + 13], 0xDEADBEEFu);  // past the row: untouched
+    }
+}
+
+}  // namespace
