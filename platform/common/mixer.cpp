@@ -27,25 +27,46 @@ void mix_voice(plat_sound_buffer* voice, int32_t* acc, int32_t frames, int32_t o
     const bool looping = voice->looping;
     // What follows the last sample: the first again, or silence.
     const int32_t after_last = looping ? widen(samples[0]) : 0;
+    // Up to here both neighbours of a frame lie inside the buffer.
+    const uint64_t last = (count - 1) << 32;
     uint64_t pos = voice->position;
-    for (int32_t i = 0; i < frames; ++i) {
+    int32_t i = 0;
+    while (i < frames) {
         if (pos >= end) {
             if (!looping) {
                 voice->playing = false;
-                pos = 0;
                 break;
             }
             pos %= end;
         }
-        const uint64_t index = pos >> 32;
-        const int32_t s0 = widen(samples[index]);
-        const int32_t s1 = index + 1 < count ? widen(samples[index + 1]) : after_last;
-        // 15 bits of fraction keep (s1 - s0) × frac inside 32 bits.
-        const int32_t frac = static_cast<int32_t>(static_cast<uint32_t>(pos) >> 17);
-        const int32_t value = s0 + (((s1 - s0) * frac) >> 15);
-        acc[2 * i] += static_cast<int32_t>((value * gain_left) >> 16);
-        acc[2 * i + 1] += static_cast<int32_t>((value * gain_right) >> 16);
-        pos += step;
+        // The run of frames before the last sample needs no edge checks.
+        int32_t run = 0;
+        if (pos < last) {
+            const uint64_t room = (last - pos + step - 1) / step;
+            run = static_cast<int32_t>(std::min<uint64_t>(room, static_cast<uint64_t>(frames - i)));
+        }
+        const int32_t stop = i + run;
+        for (; i < stop; ++i) {
+            const uint64_t index = pos >> 32;
+            const int32_t s0 = widen(samples[index]);
+            const int32_t s1 = widen(samples[index + 1]);
+            // 15 bits of fraction keep (s1 - s0) × frac inside 32 bits.
+            const int32_t frac = static_cast<int32_t>(static_cast<uint32_t>(pos) >> 17);
+            const int32_t value = s0 + (((s1 - s0) * frac) >> 15);
+            acc[2 * i] += static_cast<int32_t>((value * gain_left) >> 16);
+            acc[2 * i + 1] += static_cast<int32_t>((value * gain_right) >> 16);
+            pos += step;
+        }
+        if (i < frames && pos >= last && pos < end) {
+            // The last sample leads into the first again, or into silence.
+            const int32_t s0 = widen(samples[count - 1]);
+            const int32_t frac = static_cast<int32_t>(static_cast<uint32_t>(pos) >> 17);
+            const int32_t value = s0 + (((after_last - s0) * frac) >> 15);
+            acc[2 * i] += static_cast<int32_t>((value * gain_left) >> 16);
+            acc[2 * i + 1] += static_cast<int32_t>((value * gain_right) >> 16);
+            pos += step;
+            ++i;
+        }
     }
     if (voice->playing) voice->position = pos;
     else voice->position = 0;
