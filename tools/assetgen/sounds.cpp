@@ -254,7 +254,7 @@ signal scream_mini() {
 // Laughter: `count` syllables of "ho" or "hee".
 signal laugh(float speed, float pitch_scale, int count, formants vowel, float formant_scale, float rise,
              uint32_t seed) {
-    const float syllable = 0.16f / speed, gap = 0.05f / speed;
+    const float syllable = 0.2f / speed, gap = 0.07f / speed;
     const float len = float(count) * (syllable + gap) + 0.1f / speed;
     signal s = voice(
         len,
@@ -284,7 +284,7 @@ signal laugh(float speed, float pitch_scale, int count, formants vowel, float fo
 
 // A big Grumbo gets past. Played at 5000 Hz, 2.2 times slower and lower
 // than written: written at 2.2 times the pitch and tempo, it is heard as a
-// deep, slow "HO HO HO HO" of about 1.3 s.
+// deep, slow "HO HO HO HO" of about 1.2 s.
 signal laugh_big() {
     const float k = float(SAMPLE_RATE) / 5000.0f;
     return laugh(k, 115.0f * k, 4, VOWEL_O, k, -0.07f, 0xD44u);
@@ -517,7 +517,7 @@ signal play_music() {
 // Level start: a rising fanfare and a held chord, done within two seconds.
 signal level_jingle() {
     const size_t step = 900;
-    signal out(step * 24, 0.0f);
+    signal out(step * 20, 0.0f);
     auto add = [&](instrument kind, const std::vector<note>& notes, float gain) {
         uint32_t seed = 7;
         for (const note& n : notes) {

@@ -131,8 +131,8 @@ void paint_grumbo(const view& v, const grumbo_pose& p) {
         paint(v, ellipse(pxp, pyp, pr, pr * 1.15f), flat(PAL_OUTLINE), -1);
         paint(v, ellipse(pxp - pr * 0.35f, pyp - pr * 0.4f, pr * 0.32f, pr * 0.32f), flat(PAL_WHITE), -1);
     }
-    // Mischievous brows over open eyes.
-    if (p.eye == eyes::open || p.eye == eyes::wink) {
+    // Mischievous brows over open eyes, where there are pixels enough.
+    if ((p.eye == eyes::open || p.eye == eyes::wink) && std::min(v.sx, v.sy) > 20.0f) {
         for (int side = -1; side <= 1; side += 2) {
             float ex = 0.36f * float(side) * std::min(p.rx, 1.2f);
             paint(v, capsule(ex - 0.2f * float(side) * f, ey - ery - 0.14f * f, ex + 0.2f * float(side) * f, ey - ery - 0.02f * f, 0.06f * f),
@@ -280,9 +280,9 @@ std::vector<picture> wave_frames() {
         picture pic(140, 198);
         // The mound.
         view m{&pic, 70.0f, 198.0f, 60.0f, 60.0f};
-        paint(m, ellipse(0.0f, 0.25f, 1.1f, 1.12f), [](float x, float y, int px, int py) {
-            float t = 0.55f - 0.35f * y - 0.25f * x + 0.15f * value_noise(x * 9.0f, y * 9.0f, 7);
-            return shade(RAMP_BROWN, std::clamp(t, 0.0f, 0.8f), px, py);
+        paint(m, ellipse(0.0f, 0.35f, 1.05f, 1.0f), [](float x, float y, int px, int py) {
+            float t = 0.4f - 0.3f * y - 0.2f * x + 0.15f * value_noise(x * 9.0f, y * 9.0f, 7);
+            return shade(RAMP_BROWN, std::clamp(t, 0.0f, 0.6f), px, py);
         }, PAL_OUTLINE, 2.0f);
         view v{&pic, 70.0f, 78.0f, 38.0f, 48.0f};
         grumbo_pose p;
@@ -593,9 +593,11 @@ picture background_frame() {
     }
     // A low moon; drawn squat because the game stretches it taller.
     view sky{&pic, 250.0f, 38.0f, 1.0f, 1.0f};
-    paint(sky, ellipse(0.0f, 0.0f, 22.0f, 18.0f), [](float x, float y, int px, int py) {
-        return shade(RAMP_NIGHT, 0.55f + 0.15f * (1.0f - std::sqrt(x * x / 484.0f + y * y / 324.0f)), px, py);
-    }, -1);  // halo
+    paint(sky, ellipse(0.0f, 0.0f, 26.0f, 21.0f), [](float x, float y, int px, int py) {
+        float d = std::sqrt(x * x / 676.0f + y * y / 441.0f);
+        float sky_t = std::pow((38.0f + y) / 198.0f, 1.4f) * 0.75f + 0.04f;
+        return shade(RAMP_NIGHT, sky_t + 0.4f * (1.0f - d) * (1.0f - d), px, py);
+    }, -1);  // halo, fading into the sky
     paint(sky, ellipse(0.0f, 0.0f, 11.0f, 9.2f), [](float x, float y, int px, int py) {
         float t = 0.42f + 0.14f * ball_light(x / 11.0f, y / 9.2f) + 0.08f * value_noise(x * 0.5f, y * 0.5f, 31);
         return shade(RAMP_GREY, t, px, py);
