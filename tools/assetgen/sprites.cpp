@@ -279,16 +279,16 @@ std::vector<picture> wave_frames() {
     for (int i = 0; i < 2; ++i) {
         picture pic(140, 198);
         // The mound.
-        view m{&pic, 70.0f, 198.0f, 60.0f, 60.0f};
-        paint(m, ellipse(0.0f, 0.35f, 1.05f, 1.0f), [](float x, float y, int px, int py) {
+        view m{&pic, 70.0f, 190.0f, 60.0f, 60.0f};
+        paint(m, ellipse(0.0f, 0.0f, 1.05f, 1.0f), [](float x, float y, int px, int py) {
             float t = 0.4f - 0.3f * y - 0.2f * x + 0.15f * value_noise(x * 9.0f, y * 9.0f, 7);
             return shade(RAMP_BROWN, std::clamp(t, 0.0f, 0.6f), px, py);
         }, PAL_OUTLINE, 2.0f);
         view v{&pic, 70.0f, 78.0f, 38.0f, 48.0f};
         grumbo_pose p;
-        p.arm_len = 0.8f;
-        p.arm_l = 2.2f;     // hand on the hip side
-        p.arm_r = i == 0 ? -1.95f : -1.05f;  // the wave
+        p.arm_len = 0.9f;
+        p.arm_l = 2.2f;                      // hand on the hip side
+        p.arm_r = i == 0 ? -1.1f : -0.6f;    // the wave, clear of the body
         p.look_x = i == 0 ? 0.0f : 0.4f;
         p.look_y = 0.1f;
         p.eye = i == 0 ? eyes::open : eyes::wink;
