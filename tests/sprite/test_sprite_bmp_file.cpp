@@ -51,7 +51,7 @@ std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(name.c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f) {
-        std::fwrite(bytes.data(), 1, bytes.size(), f);
+        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
         std::fclose(f);
     }
     return name;
