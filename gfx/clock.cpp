@@ -8,7 +8,7 @@ namespace {
 // While more than this many milliseconds remain, the wait gives the
 // processor away instead of spinning; the last stretch is spun so the wait
 // does not overshoot by a scheduler slice.
-constexpr uint32_t SPIN_MARGIN_MS = 2;
+constexpr uint32_t SPIN_MARGIN_MS = 1;
 }  // namespace
 
 uint32_t clock_ticks() { return plat_ticks(); }

@@ -6,6 +6,10 @@
 
 namespace {
 
+// The size of the window when Alt+Enter takes it out of full screen.
+constexpr int WINDOWED_WIDTH = 640;
+constexpr int WINDOWED_HEIGHT = 480;
+
 SDL_Window* window_handle = nullptr;  // the SDL window of the program's one window
 bool started = false;                 // SDL's video subsystem is up
 
@@ -13,6 +17,10 @@ void toggle_fullscreen() {
     if (!window_handle) return;
     bool fullscreen = SDL_GetWindowFlags(window_handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     SDL_SetWindowFullscreen(window_handle, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    if (fullscreen) {
+        SDL_SetWindowSize(window_handle, WINDOWED_WIDTH, WINDOWED_HEIGHT);
+        SDL_SetWindowPosition(window_handle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
     sdl_video_refresh(true);
 }
 
@@ -73,10 +81,16 @@ int32_t backend_open_window(plat_window* window) {
         common_set_error("the platform was not started");
         return PLAT_ERR_NO_DEVICE;
     }
-    // The window anchors a 640 × 480 picture; it starts full-screen on the
-    // desktop and Alt+Enter switches to this windowed size.
-    window_handle = SDL_CreateWindow(window->title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                     SDL_WINDOWPOS_CENTERED, 640, 480,
+    // The window starts full-screen on the desktop (no mode switch). It is
+    // created at the desktop's size too: without a window manager nothing
+    // else would make the X window cover the screen.
+    int width = WINDOWED_WIDTH, height = WINDOWED_HEIGHT;
+    SDL_DisplayMode desktop;
+    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+        width = desktop.w;
+        height = desktop.h;
+    }
+    window_handle = SDL_CreateWindow(window->title.c_str(), 0, 0, width, height,
                                      SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
     if (!window_handle) {
         common_set_error(std::string("cannot create the window: ") + SDL_GetError());

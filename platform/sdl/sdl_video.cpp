@@ -16,6 +16,11 @@ Uint32 renderer_window_id = 0;      // its id, to tell whether it still exists
 int32_t texture_width = 0;          // size of `texture`
 int32_t texture_height = 0;
 uint32_t last_refresh = 0;          // SDL tick of the last present
+uint32_t last_flip = 0;             // SDL tick of the last flip's present
+
+// While flips come at least this often they keep the picture fresh by
+// themselves, and a refresh between them would only show the same frame again.
+constexpr uint32_t FLIPS_KEEP_FRESH_MS = 50;
 
 void drop_renderer() {
     // Destroying a window takes its renderer and textures with it; free them
@@ -81,10 +86,16 @@ void sdl_video_refresh(bool force) {
         if (renderer) drop_renderer();
         return;
     }
-    if (!force && SDL_GetTicks() - last_refresh < REFRESH_INTERVAL_MS) return;
+    uint32_t now = SDL_GetTicks();
+    if (!force && (now - last_refresh < REFRESH_INTERVAL_MS ||
+                   now - last_flip < FLIPS_KEEP_FRESH_MS))
+        return;
     present(primary);
 }
 
-void backend_video_flipped(plat_surface* primary) { present(primary); }
+void backend_video_flipped(plat_surface* primary) {
+    present(primary);
+    last_flip = last_refresh;
+}
 void backend_video_palette_changed() {}
 void backend_video_primary_released(plat_surface*) { drop_renderer(); }

@@ -29,7 +29,10 @@ t0=$(ticks); sleep 2; t1=$(ticks)
 hz=$(getconf CLK_TCK)
 echo "cpu while idling: $(( (t1 - t0) * 100 / (2 * hz) ))% of one core"
 
-# A press held for 100 ms, as a person presses a key.
+# A press held for 100 ms, as a person presses a key. Without a window
+# manager nobody gives the window (which the renderer may have replaced) the
+# keyboard: do it here.
+window=$(xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1)
 xdotool windowfocus --sync "$window" 2>/dev/null
 start=$(date +%s%N)
 xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
