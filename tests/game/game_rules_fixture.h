@@ -20,6 +20,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"
+#include "tests/support/test_window.h"
 #include "sound/sound.h"
 
 namespace rules_test {
@@ -142,11 +143,6 @@ inline void write_game_files() {
         write_wave(name);
 }
 
-inline intptr_t quiet_window_proc(plat_window* window, uint32_t message, uintptr_t wparam,
-                                  intptr_t lparam) {
-    return plat_default_window_proc(window, message, wparam, lparam);
-}
-
 // Opens the devices as game_init does and loads every asset once for the
 // whole program (the minis' starting x values use the first 50 draws).
 // With `with_files` false the working folder holds no asset at all.
@@ -156,12 +152,7 @@ public:
     void SetUp() override {
         headless_reset();
         headless_input_reset();
-        plat_window_class window_class{};
-        window_class.proc = quiet_window_proc;
-        window_class.class_name = "RULESTEST";
-        ASSERT_EQ(plat_register_class(&window_class), PLAT_OK);
-        main_window = plat_create_window(0, "RULESTEST", "rules", PLAT_WS_POPUP, 0, 0, 640, 480,
-                                         plat_get_instance());
+        main_window = open_test_window();
         ASSERT_NE(main_window, nullptr);
         ASSERT_EQ(display_init(640, 480, 8), 1);
         plat_rect screen = {0, 0, 640, 480};

@@ -8,6 +8,7 @@
 #include "game_rules_fixture.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_video.h"
+#include "tests/support/test_window.h"
 
 using namespace rules_test;
 
@@ -19,12 +20,7 @@ TEST(GameRulesScriptedGame, UnopposedWaveEndsTheGameAtTheFrameTheRulesGive) {
     headless_video_reset();
     headless_audio_reset();
     write_game_files();
-    plat_window_class window_class{};
-    window_class.proc = quiet_window_proc;
-    window_class.class_name = "SCRIPTED";
-    ASSERT_EQ(plat_register_class(&window_class), PLAT_OK);
-    main_window = plat_create_window(0, "SCRIPTED", "game", PLAT_WS_POPUP, 0, 0, 640, 480,
-                                     plat_get_instance());
+    main_window = open_test_window();
     ASSERT_NE(main_window, nullptr);
     // Space held: every title screen returns at its first frame.
     headless_set_key(PLAT_VK_SPACE, true);

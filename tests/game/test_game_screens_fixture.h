@@ -15,23 +15,14 @@
 #include "platform/headless/headless.h"
 #include "platform/video.h"
 #include "platform/window.h"
+#include "tests/support/test_window.h"
 
 namespace screens_test {
-
-inline intptr_t quiet_window_proc(plat_window* window, uint32_t message, uintptr_t wparam,
-                                  intptr_t lparam) {
-    return plat_default_window_proc(window, message, wparam, lparam);
-}
 
 // A window to post close requests to, and the game's display.
 inline void open_window_and_display() {
     headless_reset();
-    plat_window_class window_class{};
-    window_class.proc = quiet_window_proc;
-    window_class.class_name = "SCREENSTEST";
-    ASSERT_EQ(plat_register_class(&window_class), PLAT_OK);
-    main_window = plat_create_window(0, "SCREENSTEST", "screens", PLAT_WS_POPUP, 0, 0, 640, 480,
-                                     plat_get_instance());
+    main_window = open_test_window();
     ASSERT_NE(main_window, nullptr);
     ASSERT_EQ(display_init(640, 480, 8), 1);
     // As the game does: without it, blits reaching past the edge are refused.

@@ -9,24 +9,16 @@
 #include "platform/common/surface_internal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_video.h"
+#include "tests/support/test_window.h"
 
 namespace {
-
-intptr_t quiet_proc(plat_window* w, uint32_t m, uintptr_t wp, intptr_t lp) {
-    return plat_default_window_proc(w, m, wp, lp);
-}
 
 class display : public ::testing::Test {
 protected:
     void SetUp() override {
         headless_reset();
         headless_video_reset();
-        plat_window_class wc{};
-        wc.proc = quiet_proc;
-        wc.class_name = "DISPTEST";
-        ASSERT_EQ(plat_register_class(&wc), PLAT_OK);
-        main_window = plat_create_window(0, "DISPTEST", "display", PLAT_WS_POPUP, 0, 0, 640, 480,
-                                         plat_get_instance());
+        main_window = open_test_window();
         ASSERT_NE(main_window, nullptr);
     }
     void TearDown() override {

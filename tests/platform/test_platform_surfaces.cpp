@@ -12,12 +12,9 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_video.h"
 #include "platform/video.h"
+#include "tests/support/test_window.h"
 
 namespace {
-
-intptr_t quiet_proc(plat_window* w, uint32_t m, uintptr_t wp, intptr_t lp) {
-    return plat_default_window_proc(w, m, wp, lp);
-}
 
 class surfaces : public ::testing::Test {
 protected:
@@ -26,12 +23,7 @@ protected:
     void SetUp() override {
         headless_reset();
         headless_video_reset();
-        plat_window_class wc{};
-        wc.proc = quiet_proc;
-        wc.class_name = "SURFTEST";
-        ASSERT_EQ(plat_register_class(&wc), PLAT_OK);
-        window = plat_create_window(0, "SURFTEST", "surfaces", PLAT_WS_POPUP, 0, 0, 640, 480,
-                                    plat_get_instance());
+        window = open_test_window();
         ASSERT_EQ(plat_display_create(&display), PLAT_OK);
         ASSERT_EQ(plat_display_set_cooperative_level(display, window, 0x53), PLAT_OK);
     }

@@ -11,26 +11,17 @@
 #include "gfx/display.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
+#include "tests/support/test_window.h"
 #include "sprite/bmp_file.h"
 
 namespace sprite_test {
-
-inline intptr_t quiet_window_proc(plat_window* window, uint32_t message, uintptr_t wparam,
-                                  intptr_t lparam) {
-    return plat_default_window_proc(window, message, wparam, lparam);
-}
 
 // Opens the display the way the game does, once for the whole program.
 class display_environment : public ::testing::Environment {
 public:
     void SetUp() override {
         headless_reset();
-        plat_window_class window_class{};
-        window_class.proc = quiet_window_proc;
-        window_class.class_name = "SPRITETEST";
-        ASSERT_EQ(plat_register_class(&window_class), PLAT_OK);
-        main_window = plat_create_window(0, "SPRITETEST", "sprites", PLAT_WS_POPUP, 0, 0, 640,
-                                         480, plat_get_instance());
+        main_window = open_test_window();
         ASSERT_NE(main_window, nullptr);
         ASSERT_EQ(display_init(640, 480, 8), 1);
         plat_rect screen = {0, 0, 640, 480};
