@@ -331,17 +331,18 @@ namespace {
 TEST(surfaces_present, conversion_through_the_palette) {
     plat_palette_entry palette[256];
     for (int i = 0; i < 256; ++i) palette[i] = {uint8_t(i), uint8_t(i ^ 0x55), uint8_t(255 - i), 4};
-    // 13 × 3 with a 16-byte pitch: the eight-at-a-time loop and its tail.
-    std::vector<uint8_t> indices(16 * 3);
+    // 37 × 3 with a 48-byte pitch: the wide loops (8 or 16 at a time) and their tails.
+    constexpr int width = 37, pitch = 48, out_width = width + 1;
+    std::vector<uint8_t> indices(pitch * 3);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 37);
-    std::vector<uint32_t> out(14 * 3, 0xDEADBEEF);
-    common_indices_to_argb(indices.data(), 16, 13, 3, palette, out.data(), 14 * 4);
+    std::vector<uint32_t> out(out_width * 3, 0xDEADBEEF);
+    common_indices_to_argb(indices.data(), pitch, width, 3, palette, out.data(), out_width * 4);
     for (int y = 0; y < 3; ++y) {
-        for (int x = 0; x < 13; ++x) {
-            const plat_palette_entry& e = palette[indices[y * 16 + x]];
-            ASSERT_EQ(out[y * 14 + x], 0xFF000000u | e.red << 16 | e.green << 8 | e.blue);
+        for (int x = 0; x < width; ++x) {
+            const plat_palette_entry& e = palette[indices[y * pitch + x]];
+            ASSERT_EQ(out[y * out_width + x], 0xFF000000u | e.red << 16 | e.green << 8 | e.blue);
         }
-        EXPECT_EQ(out[y * 14 + 13], 0xDEADBEEFu);  // past the row: untouched
+        EXPECT_EQ(out[y * out_width + width], 0xDEADBEEFu);  // past the row: untouched
     }
 }
 
