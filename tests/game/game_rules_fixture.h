@@ -20,7 +20,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"
-#include "tests/support/test_window.h"
+#include "tests/support/test_display.h"
 #include "sound/sound.h"
 
 namespace rules_test {
@@ -150,13 +150,8 @@ class game_environment : public ::testing::Environment {
 public:
     explicit game_environment(bool with_files) : with_files_(with_files) {}
     void SetUp() override {
-        headless_reset();
+        open_test_display(true);
         headless_input_reset();
-        main_window = open_test_window();
-        ASSERT_NE(main_window, nullptr);
-        ASSERT_EQ(display_init(640, 480, 8), 1);
-        plat_rect screen = {0, 0, 640, 480};
-        display_clipper = surface_attach_clipper(back_surface, 1, &screen);
         ASSERT_EQ(sound_init(), 1);
         ASSERT_EQ(input_init(), 1);
         ASSERT_EQ(mouse_init(), 1);
@@ -180,9 +175,7 @@ public:
         mouse_release();
         input_shutdown();
         sound_shutdown();
-        display_shutdown();
-        plat_quit();
-        main_window = nullptr;
+        close_test_display();
     }
     // Milliseconds the loaders spent in plat_sleep.
     static inline uint64_t slept_while_loading = 0;

@@ -8,7 +8,7 @@
 #include "game_rules_fixture.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_video.h"
-#include "tests/support/test_window.h"
+#include "tests/support/test_display.h"
 
 using namespace rules_test;
 

@@ -15,27 +15,13 @@
 #include "platform/headless/headless.h"
 #include "platform/video.h"
 #include "platform/window.h"
-#include "tests/support/test_window.h"
+#include "tests/support/test_display.h"
 
 namespace screens_test {
 
 // A window to post close requests to, and the game's display.
-inline void open_window_and_display() {
-    headless_reset();
-    main_window = open_test_window();
-    ASSERT_NE(main_window, nullptr);
-    ASSERT_EQ(display_init(640, 480, 8), 1);
-    // As the game does: without it, blits reaching past the edge are refused.
-    const plat_rect screen{0, 0, 640, 480};
-    display_clipper = surface_attach_clipper(back_surface, 1, &screen);
-    ASSERT_NE(display_clipper, nullptr);
-}
-
-inline void close_window_and_display() {
-    display_shutdown();
-    plat_quit();
-    main_window = nullptr;
-}
+inline void open_window_and_display() { open_test_display(true); }
+inline void close_window_and_display() { close_test_display(); }
 
 // All pixels of an unlocked surface, rows packed (640 × 480).
 inline std::vector<uint8_t> read_pixels(plat_surface* surface) {

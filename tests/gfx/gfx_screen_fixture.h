@@ -10,24 +10,15 @@
 #include "gfx/display.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-#include "tests/support/test_window.h"
+#include "tests/support/test_display.h"
 
 namespace gfx_screen {
 
 // Opens the display the way the game does, once for the whole program.
 class display_environment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        headless_reset();
-        main_window = open_test_window();
-        ASSERT_NE(main_window, nullptr);
-        ASSERT_EQ(display_init(640, 480, 8), 1);
-    }
-    void TearDown() override {
-        display_shutdown();
-        plat_quit();
-        main_window = nullptr;
-    }
+    void SetUp() override { open_test_display(false); }
+    void TearDown() override { close_test_display(); }
 };
 
 inline ::testing::Environment* const display_env =

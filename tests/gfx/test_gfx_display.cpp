@@ -9,7 +9,7 @@
 #include "platform/common/surface_internal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_video.h"
-#include "tests/support/test_window.h"
+#include "tests/support/test_display.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_video.h"
 #include "platform/video.h"
-#include "tests/support/test_window.h"
+#include "tests/support/test_display.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "gfx/display.h"
 #include "platform/headless/headless.h"
 #include "platform/window.h"
-#include "tests/support/test_window.h"
+#include "tests/support/test_display.h"
 #include "sprite/bmp_file.h"
 
 namespace sprite_test {
@@ -19,20 +19,8 @@ namespace sprite_test {
 // Opens the display the way the game does, once for the whole program.
 class display_environment : public ::testing::Environment {
 public:
-    void SetUp() override {
-        headless_reset();
-        main_window = open_test_window();
-        ASSERT_NE(main_window, nullptr);
-        ASSERT_EQ(display_init(640, 480, 8), 1);
-        plat_rect screen = {0, 0, 640, 480};
-        display_clipper = surface_attach_clipper(back_surface, 1, &screen);
-        ASSERT_NE(display_clipper, nullptr);
-    }
-    void TearDown() override {
-        display_shutdown();
-        plat_quit();
-        main_window = nullptr;
-    }
+    void SetUp() override { open_test_display(true); }
+    void TearDown() override { close_test_display(); }
 };
 
 inline ::testing::Environment* const display_env =
