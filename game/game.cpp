@@ -22,6 +22,9 @@ constexpr uint32_t PLAY_FRAME_MS = 25;
 
 bool escape_down() { return (plat_async_key_state(PLAT_VK_ESCAPE) & 0x8000) != 0; }
 
+// After a title screen: Escape, or the window closed while it ran.
+bool quit_wanted() { return escape_down() || plat_close_requested(); }
+
 // Destroys a sprite that may never have been created and leaves its record
 // zeroed, so nothing is released twice if the game is started again in the
 // same process (tests and the replay tool do).
@@ -48,7 +51,7 @@ int game_init() {
     game_load_title_sprites();
 
     title_screen();
-    if (escape_down()) {
+    if (quit_wanted()) {
         game_post_close_request();
         return 0;
     }
@@ -79,7 +82,7 @@ int game_main() {
         surface_fill(back_surface, 0);
         sound_stop_all();
         title_screen();
-        if (escape_down()) {
+        if (quit_wanted()) {
             game_post_close_request();
             return 0;
         }

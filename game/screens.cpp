@@ -143,7 +143,9 @@ void title_screen() {
             sound_stop_all();
             return;
         }
-        if (key_down(PLAT_VK_ESCAPE)) {
+        // Closing the window ends the title screen as Escape does: this
+        // loop handles no messages, so the close request would wait.
+        if (key_down(PLAT_VK_ESCAPE) || plat_close_requested()) {
             sound_stop_all();
             game_post_close_request();
             return;

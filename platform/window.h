@@ -103,6 +103,11 @@ int32_t plat_post_message(plat_window* window, uint32_t message, uintptr_t wpara
 void plat_post_quit_message(int32_t exit_code);
 // Marks the window as painted (the program draws nothing through the window system).
 void plat_validate_window(plat_window* window);
+// 1 once the window system has asked the program to close (the close
+// button, Alt+F4, an interrupt). The close request is posted to the queue
+// too; this lets loops that handle no messages, such as the title screen,
+// notice it.
+int32_t plat_close_requested();
 // Shows (1) or hides (0) the mouse pointer over the window; returns the new show count.
 int32_t plat_show_cursor(int32_t show);
 

@@ -12,6 +12,7 @@ std::unique_ptr<plat_window> the_window;                  // the one top-level w
 std::deque<plat_message> message_queue;                   // posted, not yet retrieved
 std::string last_error;                                   // reason of the last failure
 int32_t cursor_count = 0;                                 // show count, as the OS keeps it
+bool system_close = false;                                // the window system asked to close
 
 }  // namespace
 
@@ -26,7 +27,15 @@ void common_reset_windows() {
     window_classes.clear();
     message_queue.clear();
     cursor_count = 0;
+    system_close = false;
 }
+
+void common_post_system_close() {
+    system_close = true;
+    if (the_window) plat_post_message(the_window.get(), PLAT_WM_DESTROY, 0, 0);
+}
+
+int32_t plat_close_requested() { return system_close ? 1 : 0; }
 
 void common_set_error(const std::string& message) { last_error = message; }
 

@@ -18,6 +18,9 @@ struct plat_window {
 plat_window* common_main_window();
 // Forgets every window class, the window and all queued messages.
 void common_reset_windows();
+// The window system asked to close: posts the close request (PLAT_WM_DESTROY)
+// to the window and remembers it for plat_close_requested.
+void common_post_system_close();
 // Records why a call failed, for plat_last_error.
 void common_set_error(const std::string& message);
 

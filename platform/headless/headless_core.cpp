@@ -44,6 +44,8 @@ void headless_set_tick_hook(headless_tick_hook hook, void* user) {
     tick_hook_user = user;
 }
 
+void headless_close_window() { common_post_system_close(); }
+
 int32_t headless_cursor_count() { return cursor_show_count; }
 
 int32_t plat_init() { return PLAT_OK; }

@@ -24,10 +24,6 @@ void toggle_fullscreen() {
     sdl_video_refresh(true);
 }
 
-void post_close_request() {
-    if (plat_window* window = common_main_window())
-        plat_post_message(window, PLAT_WM_DESTROY, 0, 0);
-}
 
 SDL_Scancode scancode_of(int32_t virtual_key) {
     if (virtual_key == PLAT_VK_ESCAPE) return SDL_SCANCODE_ESCAPE;
@@ -114,11 +110,11 @@ void backend_pump_events() {
     while (SDL_PollEvent(&event)) {
         switch (event.type) {
         case SDL_QUIT:
-            post_close_request();
+            common_post_system_close();
             break;
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
-                post_close_request();
+                common_post_system_close();
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 if (plat_window* window = common_main_window())
                     plat_post_message(window, PLAT_WM_PAINT, 0, 0);
@@ -131,7 +127,7 @@ void backend_pump_events() {
             if (alt && !event.key.repeat && (key == SDLK_RETURN || key == SDLK_KP_ENTER))
                 toggle_fullscreen();
             else if (alt && key == SDLK_F4)
-                post_close_request();
+                common_post_system_close();
             break;
         }
         default:

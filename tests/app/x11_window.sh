@@ -1,49 +1,61 @@
 #!/usr/bin/env bash
-# Under a real X server: the game opens its titled window, idles in its frame
-# loop without burning a core, and Escape ends it with status 0 within a second.
+# Under a real X server: the game opens its titled window and idles on its
+# title screen without burning a core; Escape ends it with status 0 within a
+# second, and so does Alt+F4 (the window system's close).
 set -u
 game=$1
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
 cd "$workdir"
-# Tells the game's working folder where its files are, if they were generated.
+# The game's working folder holds its files, if they were generated.
 assets=$(dirname "$game")/assets
 [ -d "$assets" ] && cd "$assets"
 
-"$game" 2>"$workdir/stderr" &
-pid=$!
-window=""
-for _ in $(seq 1 100); do
-  window=$(xdotool search --name '^Lumo Game Console$' 2>/dev/null | head -n 1)
-  [ -n "$window" ] && break
-  sleep 0.1
-done
-if [ -z "$window" ]; then
-  echo "FAIL: no window titled 'Lumo Game Console'"; cat "$workdir/stderr"; kill $pid 2>/dev/null; exit 1
-fi
-echo "window $window: $(xdotool getwindowname "$window")"
+# run_and_end KEY...: starts the game, holds the keys for 100 ms as a person
+# does, and expects exit status 0 within a second.
+run_and_end() {
+  "$game" 2>"$workdir/stderr" &
+  pid=$!
+  window=""
+  for _ in $(seq 1 100); do
+    window=$(xdotool search --name '^Lumo Game Console$' 2>/dev/null | head -n 1)
+    [ -n "$window" ] && break
+    sleep 0.1
+  done
+  if [ -z "$window" ]; then
+    echo "FAIL: no window titled 'Lumo Game Console'"; cat "$workdir/stderr"; kill $pid 2>/dev/null; exit 1
+  fi
+  echo "window $window: $(xdotool getwindowname "$window")"
 
-# CPU use over two seconds of idling (on the title screen or in the frame loop).
-ticks() { awk '{print $14 + $15}' /proc/$pid/stat; }
-t0=$(ticks); sleep 2; t1=$(ticks)
-hz=$(getconf CLK_TCK)
-echo "cpu while idling: $(( (t1 - t0) * 100 / (2 * hz) ))% of one core"
+  # CPU use over two seconds of idling on the title screen.
+  ticks() { awk '{print $14 + $15}' /proc/$pid/stat; }
+  t0=$(ticks); sleep 2; t1=$(ticks)
+  hz=$(getconf CLK_TCK)
+  echo "cpu while idling: $(( (t1 - t0) * 100 / (2 * hz) ))% of one core"
 
-# A press held for 100 ms, as a person presses a key. Without a window
-# manager nobody gives the window (which the renderer may have replaced) the
-# keyboard: do it here.
-window=$(xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1)
-xdotool windowfocus --sync "$window" 2>/dev/null
-start=$(date +%s%N)
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
-status=""
-for _ in $(seq 1 100); do
-  if ! kill -0 $pid 2>/dev/null; then wait $pid; status=$?; break; fi
-  sleep 0.01
-done
-elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
-if [ -z "$status" ]; then
-  echo "FAIL: still running 1 s after Escape"; kill -9 $pid; exit 1
-fi
-echo "exit status $status after ${elapsed_ms} ms"
-[ "$status" -eq 0 ] || { cat "$workdir/stderr"; exit 1; }
+  # Without a window manager nobody gives the window the keyboard: do it
+  # here. The renderer may replace the window while a loaded machine is still
+  # starting the game, so a press that found no focused window is tried again.
+  status=""
+  for attempt in 1 2 3; do
+    window=$(xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1)
+    xdotool windowfocus --sync "$window" 2>/dev/null
+    start=$(date +%s%N)
+    xdotool keydown "$@"; sleep 0.1; xdotool keyup "$@"
+    for _ in $(seq 1 100); do
+      if ! kill -0 $pid 2>/dev/null; then wait $pid; status=$?; break; fi
+      sleep 0.01
+    done
+    elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+    [ -n "$status" ] && break
+    echo "still running 1 s after $* (attempt $attempt)"
+  done
+  if [ -z "$status" ]; then
+    echo "FAIL: still running 1 s after $*"; kill -9 $pid; exit 1
+  fi
+  echo "$*: exit status $status after ${elapsed_ms} ms"
+  [ "$status" -eq 0 ] || { cat "$workdir/stderr"; exit 1; }
+}
+
+run_and_end Escape
+run_and_end alt F4

@@ -96,6 +96,9 @@ struct title_watch {
     int32_t key = PLAT_VK_SPACE;
 };
 
+// In place of a key: the window system's close (button, Alt+F4).
+constexpr int32_t CLOSE_WINDOW = -1;
+
 void on_title_flip(plat_surface*, void* user) {
     auto* watch = static_cast<title_watch*>(user);
     std::vector<uint8_t> pixels;
@@ -107,7 +110,16 @@ void on_title_flip(plat_surface*, void* user) {
                                 pixels[y * 640 + x] != WAVE_FRAME_1);
     watch->frames.push_back({pixels[WAVE_Y * 640 + WAVE_X], pixels[LOGO_Y * 640 + LOGO_X] == LOGO,
                              prompt, intro_playing()});
-    if (watch->frames.size() == watch->press_after) headless_set_key(watch->key, true);
+    if (watch->frames.size() == watch->press_after) {
+        if (watch->key == CLOSE_WINDOW)
+            headless_close_window();
+        else
+            headless_set_key(watch->key, true);
+    }
+    // A screen that missed its exit would run for ever: end it, and let the
+    // frame count tell.
+    if (watch->press_after > 0 && watch->frames.size() == watch->press_after + 10)
+        headless_set_key(PLAT_VK_SPACE, true);
 }
 
 class GameScreens : public ::testing::Test {
@@ -308,13 +320,16 @@ TEST_F(GameScreens, TitleRestartsAfter2900Frames) {
     EXPECT_TRUE(at(2900).music);
 }
 
-// Space returns quietly; Escape also posts the close request; a key held
-// when the screen starts ends it in its first frame, before any flip.
-TEST_F(GameScreens, TitleExitsOnSpaceAndEscape) {
+// Space returns quietly; Escape also posts the close request; closing the
+// window ends it like Escape (the window system's request and the screen's
+// own are both queued); a key held when the screen starts ends it in its
+// first frame, before any flip.
+TEST_F(GameScreens, TitleExitsOnSpaceEscapeAndClose) {
     struct exit_case { int32_t key; uint64_t press_after; size_t flips; int32_t closes; };
     for (const exit_case& c : {exit_case{PLAT_VK_SPACE, 5, 5, 0},
                                exit_case{PLAT_VK_ESCAPE, 5, 5, 1},
-                               exit_case{PLAT_VK_SPACE, 0, 0, 0}}) {
+                               exit_case{PLAT_VK_SPACE, 0, 0, 0},
+                               exit_case{CLOSE_WINDOW, 5, 5, 2}}) {
         if (c.press_after == 0) headless_set_key(c.key, true);
         const title_watch watch = run_title(c.press_after, c.key);
         headless_set_key(c.key, false);

@@ -49,11 +49,16 @@ status_green() {
     -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
 
-# Space as a person presses it; level 1 begins with its transition and banner.
-xdotool keydown space; sleep 0.1; xdotool keyup space
-sleep 3
+# Space as a person presses it; level 1 begins with its transition and
+# banner. A press made while a loaded machine was still replacing the window
+# finds no focus: focus and press again every 5 s until play shows.
 playing=""
-for _ in $(seq 1 60); do
+for tick in $(seq 0 59); do
+  if [ $((tick % 10)) -eq 0 ]; then
+    xdotool windowfocus --sync "$(find_window)" 2>/dev/null
+    xdotool keydown space; sleep 0.1; xdotool keyup space
+    sleep 3
+  fi
   kill -0 "$pid" 2>/dev/null || fail "the game ended after space"
   snap "$shot"
   if [ "$(status_green "$shot")" -gt 20 ]; then playing=1; break; fi
