@@ -13,17 +13,29 @@ constexpr int WINDOWED_HEIGHT = 480;
 SDL_Window* window_handle = nullptr;  // the SDL window of the program's one window
 bool started = false;                 // SDL's video subsystem is up
 
+// Covers the whole of the given display. A window manager would do this for
+// a full-screen window by itself; without one nothing else would.
+void cover_display(SDL_Window* window, int display) {
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(display, &bounds) != 0) return;
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    SDL_SetWindowSize(window, bounds.w, bounds.h);
+}
+
 void toggle_fullscreen() {
     if (!window_handle) return;
     bool fullscreen = SDL_GetWindowFlags(window_handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_SetWindowFullscreen(window_handle, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     if (fullscreen) {
+        SDL_SetWindowFullscreen(window_handle, 0);
         SDL_SetWindowSize(window_handle, WINDOWED_WIDTH, WINDOWED_HEIGHT);
         SDL_SetWindowPosition(window_handle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    } else {
+        int display = SDL_GetWindowDisplayIndex(window_handle);
+        cover_display(window_handle, display < 0 ? 0 : display);
+        SDL_SetWindowFullscreen(window_handle, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
     sdl_video_refresh(true);
 }
-
 
 SDL_Scancode scancode_of(int32_t virtual_key) {
     if (virtual_key == PLAT_VK_ESCAPE) return SDL_SCANCODE_ESCAPE;
@@ -77,17 +89,12 @@ int32_t backend_open_window(plat_window* window) {
         common_set_error("the platform was not started");
         return PLAT_ERR_NO_DEVICE;
     }
-    // The window starts full-screen on the desktop (no mode switch). It is
-    // created at the desktop's size too: without a window manager nothing
-    // else would make the X window cover the screen.
-    int width = WINDOWED_WIDTH, height = WINDOWED_HEIGHT;
-    SDL_DisplayMode desktop;
-    if (SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
-        width = desktop.w;
-        height = desktop.h;
-    }
-    window_handle = SDL_CreateWindow(window->title.c_str(), 0, 0, width, height,
-                                     SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
+    // The window starts full-screen on the desktop (no mode switch), made at
+    // the display's size too, for desktops without a window manager.
+    SDL_Rect bounds;
+    if (SDL_GetDisplayBounds(0, &bounds) != 0) bounds = {0, 0, WINDOWED_WIDTH, WINDOWED_HEIGHT};
+    window_handle = SDL_CreateWindow(window->title.c_str(), bounds.x, bounds.y, bounds.w,
+                                     bounds.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
     if (!window_handle) {
         common_set_error(std::string("cannot create the window: ") + SDL_GetError());
         return PLAT_ERR_GENERIC;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Under a real X server: the game opens its titled window and idles on its
-# title screen without burning a core; Escape ends it with status 0 within a
+# title screen without burning a core; Alt+Enter switches it to a 640 × 480
+# window and back to full screen; Escape ends it with status 0 within a
 # second, and so does Alt+F4 (the window system's close).
 set -u
 game=$1
@@ -11,8 +12,29 @@ cd "$workdir"
 assets=$(dirname "$game")/assets
 [ -d "$assets" ] && cd "$assets"
 
-# run_and_end KEY...: starts the game, holds the keys for 100 ms as a person
-# does, and expects exit status 0 within a second.
+# The visible game window's size, as WIDTHxHEIGHT.
+window_size() {
+  local w
+  w=$(xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1)
+  xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/ {print $2}'
+}
+
+# Alt+Enter twice: a 640 × 480 window, then the whole screen again.
+check_toggle() {
+  local full windowed back
+  full=$(window_size)
+  for expect in windowed full; do
+    xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Lumo Game Console$' | tail -n 1)" 2>/dev/null
+    xdotool keydown alt Return; sleep 0.1; xdotool keyup Return alt; sleep 0.5
+    if [ "$expect" = windowed ]; then windowed=$(window_size); else back=$(window_size); fi
+  done
+  echo "alt+enter: $full -> $windowed -> $back"
+  [ "$windowed" = "640x480" ] && [ "$back" = "$full" ] || { echo "FAIL: alt+enter"; kill $pid; exit 1; }
+}
+
+# run_and_end [toggle] KEY...: starts the game, optionally checks Alt+Enter,
+# holds the keys for 100 ms as a person does, and expects exit status 0
+# within a second.
 run_and_end() {
   "$game" 2>"$workdir/stderr" &
   pid=$!
@@ -32,6 +54,8 @@ run_and_end() {
   t0=$(ticks); sleep 2; t1=$(ticks)
   hz=$(getconf CLK_TCK)
   echo "cpu while idling: $(( (t1 - t0) * 100 / (2 * hz) ))% of one core"
+
+  [ "$1" = "toggle" ] && { shift; check_toggle; }
 
   # Without a window manager nobody gives the window the keyboard: do it
   # here. The renderer may replace the window while a loaded machine is still
@@ -57,5 +81,5 @@ run_and_end() {
   [ "$status" -eq 0 ] || { cat "$workdir/stderr"; exit 1; }
 }
 
-run_and_end Escape
+run_and_end toggle Escape
 run_and_end alt F4
