@@ -25,8 +25,7 @@ struct plat_surface {
     int32_t width = 0;                   // pixels per row
     int32_t height = 0;                  // rows
     int32_t pitch = 0;                   // bytes from one row to the next (>= width)
-    uint8_t* pixels = nullptr;           // current pixel memory; a flip exchanges it between primary and back
-    uint8_t* memory = nullptr;           // the allocation this surface frees (may differ from pixels after flips)
+    uint8_t* pixels = nullptr;           // owned pixel memory; a flip exchanges it between primary and back
     bool locked = false;                 // a lock (or a lent drawing context) is outstanding
     bool has_color_key = false;          // a source colour key was set
     uint32_t color_key_low = 0;          // source colour key range, inclusive
@@ -63,7 +62,5 @@ void common_indices_to_argb(const uint8_t* pixels, int32_t pitch, int32_t width,
 // Implemented by each back end.
 // The primary's picture changed by a flip: present it now.
 void backend_video_flipped(plat_surface* primary);
-// The palette on the screen was set or changed: show it at the next refresh.
-void backend_video_palette_changed();
 // The primary is being released: drop whatever presenting holds for it.
 void backend_video_primary_released(plat_surface* primary);

@@ -22,13 +22,12 @@ plat_surface* new_surface(int32_t width, int32_t height, uint32_t caps) {
     size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
     auto* surface = new (std::nothrow) plat_surface;
     if (!surface) return nullptr;
-    surface->memory = static_cast<uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
-    if (!surface->memory) {
+    surface->pixels = static_cast<uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+    if (!surface->pixels) {
         delete surface;
         return nullptr;
     }
-    std::memset(surface->memory, 0, bytes);
-    surface->pixels = surface->memory;
+    std::memset(surface->pixels, 0, bytes);
     surface->width = width;
     surface->height = height;
     surface->pitch = pitch;
@@ -58,7 +57,7 @@ void drop_surface(plat_surface* surface) {
     if (surface->front) surface->front->back = nullptr;
     drop_palette(surface->palette);
     drop_clipper(surface->clipper);
-    std::free(surface->memory);
+    std::free(surface->pixels);
     delete surface;
 }
 
@@ -155,8 +154,9 @@ int32_t plat_display_create_clipper(plat_display* display, uint32_t, plat_clippe
 
 int32_t plat_display_wait_vblank(plat_display* display, uint32_t) {
     if (!display) return PLAT_ERR_INVALID;
-    // No beam to wait for: a frame interval's worth of time passes.
-    plat_sleep(1);
+    // No beam to wait for: waits for the next tick of a 60 Hz clock.
+    constexpr uint32_t REFRESH_MS = 16;
+    plat_sleep(REFRESH_MS - plat_ticks() % REFRESH_MS);
     return PLAT_OK;
 }
 
@@ -188,7 +188,6 @@ int32_t plat_surface_set_palette(plat_surface* surface, plat_palette* palette) {
     if (palette) ++palette->refs;
     drop_palette(surface->palette);
     surface->palette = palette;
-    if (surface == visible_primary) backend_video_palette_changed();
     return PLAT_OK;
 }
 
@@ -249,7 +248,6 @@ int32_t plat_palette_set_entries(plat_palette* palette, uint32_t, int32_t first,
     if (!palette || !entries || first < 0 || count < 0 || count > 256 - first)
         return PLAT_ERR_INVALID;
     std::memcpy(palette->entries + first, entries, sizeof(plat_palette_entry) * count);
-    if (visible_primary && visible_primary->palette == palette) backend_video_palette_changed();
     return PLAT_OK;
 }
 

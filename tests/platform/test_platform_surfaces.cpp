@@ -262,6 +262,21 @@ TEST_F(surfaces, primary_chain_flip_and_locks) {
     EXPECT_FALSE(headless_read_indices(&indices, shown, &w, &h));
 }
 
+// After a flip each surface still owns the memory it shows: releasing the
+// primary first leaves a held back buffer whole (the sanitizer build checks).
+TEST_F(surfaces, back_buffer_outlives_its_primary_after_a_flip) {
+    ASSERT_EQ(plat_display_set_mode(display, 640, 480, 8), PLAT_OK);
+    plat_surface* primary = nullptr;
+    plat_surface* back = nullptr;
+    ASSERT_EQ(plat_display_create_primary(display, 0x218, 1, &primary), PLAT_OK);
+    ASSERT_EQ(plat_surface_get_attached(primary, PLAT_CAPS_BACKBUFFER, &back), PLAT_OK);
+    ASSERT_EQ(plat_surface_flip(primary, PLAT_FLIP_WAIT), PLAT_OK);
+    plat_surface_release(primary);
+    EXPECT_EQ(plat_surface_fill(back, nullptr, 9, PLAT_BLT_COLORFILL), PLAT_OK);
+    EXPECT_EQ(back->pixels[479 * back->pitch + 639], 9);
+    plat_surface_release(back);
+}
+
 TEST_F(surfaces, palette_entries_ranges_and_screen_picture_png) {
     ASSERT_EQ(plat_display_set_mode(display, 640, 480, 8), PLAT_OK);
     plat_surface* primary = nullptr;
