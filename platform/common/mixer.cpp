@@ -68,8 +68,13 @@ void mix_voice(plat_sound_buffer* voice, int32_t* acc, int32_t frames, int32_t o
             ++i;
         }
     }
-    if (voice->playing) voice->position = pos;
-    else voice->position = 0;
+    // Leave the position inside the buffer: a looping voice wraps round, one
+    // that has played its last sample is finished now, not at the next mix.
+    if (pos >= end) {
+        if (looping) pos %= end;
+        else voice->playing = false;
+    }
+    voice->position = voice->playing ? pos : 0;
 }
 
 }  // namespace
@@ -80,7 +85,8 @@ int32_t mixer_gain(int32_t attenuation) {
     return static_cast<int32_t>(std::lround(std::pow(10.0, attenuation / 2000.0) * MIXER_GAIN_ONE));
 }
 
-void mixer_mix_locked(plat_audio* audio, int16_t* out, int32_t frames) {
+void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames) {
+    std::lock_guard<std::mutex> guard(audio->lock);
     int32_t acc[2 * CHUNK_FRAMES];
     while (frames > 0) {
         const int32_t n = std::min(frames, CHUNK_FRAMES);
@@ -94,9 +100,4 @@ void mixer_mix_locked(plat_audio* audio, int16_t* out, int32_t frames) {
         out += 2 * n;
         frames -= n;
     }
-}
-
-void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames) {
-    std::lock_guard<std::mutex> guard(audio->lock);
-    mixer_mix_locked(audio, out, frames);
 }

@@ -51,8 +51,6 @@ int32_t mixer_gain(int32_t attenuation);
 // buffer into out, replacing what was there; advances and ends the voices.
 // Takes the device's lock.
 void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames);
-// The same with the lock already held by the caller.
-void mixer_mix_locked(plat_audio* audio, int16_t* out, int32_t frames);
 
 // Implemented by each back end.
 // Opens the output for the device and sets audio->output_rate; the output

@@ -108,6 +108,17 @@ TEST_F(SoundMixer, LoopingSoundRunsOnAcrossItsEnd) {
     EXPECT_EQ(sound_status(0), 5);
 }
 
+// A sound whose last sample went out in this mix is over now, not at the next.
+TEST_F(SoundMixer, OneShotEndsWithItsLastSample) {
+    open_with(11025);  // one sample per output frame
+    ASSERT_EQ(load(noise_samples(100, 3), "once.wav"), 0);
+    ASSERT_EQ(sound_play(0, 0), 1);
+    mix(99);
+    EXPECT_EQ(sound_status(0), 1);
+    mix(1);
+    EXPECT_EQ(sound_status(0), 0);
+}
+
 TEST_F(SoundMixer, TwoVoicesAreSummed) {
     open_with(44100);
     const bytes a = noise_samples(200, 5);
