@@ -24,9 +24,14 @@ int32_t draw_frame(bob* sprite, int32_t draw_width, int32_t draw_height, plat_su
     if (!(sprite->attributes & BOB_SHOWN)) return 1;
     plat_surface* frame = current_surface(sprite);
     if (!frame || !dest) return 0;
+    // A far corner that no rectangle can hold is a draw that cannot be made.
+    const int64_t right = int64_t{sprite->pos_x} + draw_width;
+    const int64_t bottom = int64_t{sprite->pos_y} + draw_height;
+    if (right > INT32_MAX || bottom > INT32_MAX || right < INT32_MIN || bottom < INT32_MIN)
+        return 0;
     plat_rect src = {0, 0, sprite->frame_width, sprite->frame_height};
-    plat_rect dst = {sprite->pos_x, sprite->pos_y, sprite->pos_x + draw_width,
-                     sprite->pos_y + draw_height};
+    plat_rect dst = {sprite->pos_x, sprite->pos_y, static_cast<int32_t>(right),
+                     static_cast<int32_t>(bottom)};
     return plat_surface_blit(dest, &dst, frame, &src, PLAT_BLT_WAIT | PLAT_BLT_KEYSRC) ==
                    PLAT_OK
                ? 1

@@ -110,6 +110,9 @@ int32_t bob_define_anim(bob* sprite, int32_t slot, int32_t length, const int32_t
     sequence[length] = BOB_SEQUENCE_END;
     sprite->anim_sequences[slot] = sequence;
     sprite->owned_sequences |= bit;
+    // A shorter sequence in the slot being played: its next step must not
+    // read past the end marker, so play it from its start.
+    if (slot == sprite->current_anim && sprite->anim_pos >= length) sprite->anim_pos = 0;
     return 1;
 }
 

@@ -231,6 +231,9 @@ TEST_F(Bob, DrawsAreTrimmedToTheScreenByTheClipper) {
     // Wholly off screen: nothing to draw, nothing fails.
     bob_set_position(&sprite, 700, -50);
     EXPECT_EQ(bob_draw(&sprite, back_surface), 1);
+    // So far off that the far corner does not fit a rectangle: refused.
+    bob_set_position(&sprite, INT32_MAX - 10, 0);
+    EXPECT_EQ(bob_draw_scaled(&sprite, 66, 54, back_surface), 0);
 }
 
 TEST_F(Bob, HiddenBobsDrawNothingAndSucceed) {

@@ -144,6 +144,17 @@ TEST(BobAnimate, DefineStoresACopyEndedByTheMarker) {
     EXPECT_EQ(b.sprite.anim_sequences[15][1], BOB_SEQUENCE_END);
 }
 
+// A shorter sequence defined into the slot being played starts from its
+// beginning; its next step stays inside it (the sanitizer build checks).
+TEST(BobAnimate, RedefiningThePlayingSlotShorterStaysInsideIt) {
+    test_bob b(BOB_PLAY_SEQUENCES, 10);
+    b.sequence(0, {0, 1, 2, 3, 4, 5, 6});
+    EXPECT_EQ(b.run(5), (std::vector<int32_t>{1, 2, 3, 4, 5}));
+    const std::vector<int32_t> shorter = {7, 8};
+    ASSERT_EQ(bob_define_anim(&b.sprite, 0, 2, shorter.data()), 1);
+    EXPECT_EQ(b.run(3), (std::vector<int32_t>{8, 7, 8}));
+}
+
 struct move_case {
     const char* what;
     uint32_t edges;
