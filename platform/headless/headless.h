@@ -22,5 +22,5 @@ void headless_set_tick_hook(headless_tick_hook hook, void* user);
 // The window system's close (button, Alt+F4): posts the close request and
 // makes plat_close_requested report it.
 void headless_close_window();
-// The pointer's show count as the program left it (below 0: hidden).
-int32_t headless_cursor_count();
+// Whether the program has hidden the mouse pointer.
+bool headless_cursor_hidden();

@@ -12,7 +12,7 @@ uint64_t slept_total = 0;                   // ms spent in plat_sleep since rese
 std::array<bool, 256> keys_down{};          // scripted key state by virtual key
 headless_tick_hook tick_hook = nullptr;     // test script called as time passes
 void* tick_hook_user = nullptr;
-int32_t cursor_show_count = 0;              // follows plat_show_cursor
+bool cursor_hidden = false;                 // the program hid the pointer
 
 void advance(uint32_t ms) {
     virtual_clock += ms;
@@ -28,7 +28,7 @@ void headless_reset(uint32_t start_ticks) {
     keys_down.fill(false);
     tick_hook = nullptr;
     tick_hook_user = nullptr;
-    cursor_show_count = 0;
+    cursor_hidden = false;
 }
 
 uint32_t headless_now() { return virtual_clock; }
@@ -46,7 +46,7 @@ void headless_set_tick_hook(headless_tick_hook hook, void* user) {
 
 void headless_close_window() { common_post_system_close(); }
 
-int32_t headless_cursor_count() { return cursor_show_count; }
+bool headless_cursor_hidden() { return cursor_hidden; }
 
 int32_t plat_init() { return PLAT_OK; }
 void plat_quit() { common_reset_windows(); }
@@ -75,4 +75,4 @@ void plat_sleep(uint32_t ms) {
 void backend_pump_events() {}
 int32_t backend_open_window(plat_window*) { return PLAT_OK; }
 void backend_close_window(plat_window*) {}
-void backend_show_cursor(bool visible) { cursor_show_count = visible ? 0 : -1; }
+void backend_show_cursor(bool visible) { cursor_hidden = !visible; }

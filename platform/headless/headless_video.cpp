@@ -22,7 +22,6 @@ void backend_video_flipped(plat_surface* primary) {
     if (flip_hook) flip_hook(primary, flip_hook_user);
 }
 
-void backend_video_palette_changed() {}
 void backend_video_primary_released(plat_surface*) {}
 
 void headless_video_reset() {

@@ -97,5 +97,4 @@ void backend_video_flipped(plat_surface* primary) {
     present(primary);
     last_flip = last_refresh;
 }
-void backend_video_palette_changed() {}
 void backend_video_primary_released(plat_surface*) { drop_renderer(); }

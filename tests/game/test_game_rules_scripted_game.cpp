@@ -25,6 +25,7 @@ TEST(GameRulesScriptedGame, UnopposedWaveEndsTheGameAtTheFrameTheRulesGive) {
     // Space held: every title screen returns at its first frame.
     headless_set_key(PLAT_VK_SPACE, true);
     ASSERT_EQ(game_init(), 1);
+    EXPECT_TRUE(headless_cursor_hidden());
 
     reference_random r;
     for (int32_t i = 0; i < GRUMBO_SLOTS; ++i) r.next();  // the minis' starting x
