@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Under a real X server: the game opens its titled window and idles on its
-# title screen without burning a core; Alt+Enter switches it to a 640 × 480
+# title screen (its CPU use is printed); Alt+Enter switches it to a 640 × 480
 # window and back to full screen; Escape ends it with status 0 within a
 # second, and so does Alt+F4 (the window system's close).
 set -u

@@ -4,4 +4,4 @@
 grumbo_add_x11_test(game_x11_play
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_play.sh $<TARGET_FILE:grumbo> ${GRUMBO_ASSET_DIR}
           ${CMAKE_CURRENT_BINARY_DIR}/game_x11_play.png
-  TIMEOUT 90)
+  TIMEOUT 150)

@@ -200,7 +200,8 @@ TEST_F(GameEndToEnd, TitlePlayIntoLevelFourLoseSummaryTitleEscape) {
     ASSERT_TRUE(summary_checked);
     EXPECT_GT(kills_at_loss, 59);   // levels 1 to 3 cleared: 10 + 20 + 30 less the few that got past
     ASSERT_GT(missiles_at_loss, 0);
-    EXPECT_EQ(ratio_at_loss, static_cast<int32_t>(kills_at_loss * 100.0 / missiles_at_loss));
+    EXPECT_EQ(ratio_at_loss,
+              static_cast<int32_t>(static_cast<double>(kills_at_loss) / missiles_at_loss * 100.0));
     EXPECT_TRUE(at == phase::second_title);
     // Everything the game made was released: devices, surfaces, sprites.
     EXPECT_EQ(headless_input_live_objects(), 0);
@@ -225,7 +226,8 @@ TEST_F(GameEndToEnd, SameScriptSamePicturesAndAudio) {
     std::string error;
     ASSERT_TRUE(replay_parse(text, &script, &error)) << error;
 
-    const std::filesystem::path out = std::filesystem::temp_directory_path() / "grumbo_e2e_replay";
+    // In the test's own working folder, so parallel runs never share it.
+    const std::filesystem::path out = std::filesystem::current_path() / "replay_out";
     std::vector<std::vector<char>> files[2];
     std::vector<int16_t> audio[2];
     for (int run = 0; run < 2; ++run) {

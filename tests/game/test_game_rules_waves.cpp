@@ -465,12 +465,15 @@ TEST_P(GameRulesLoss, SixPastEndTheGameWithTheSummaryAndACleanField) {
     EXPECT_EQ(wave_size, 10);
 }
 
-// Expected ratios worked out by hand: kills ÷ launches × 100, cut to a whole number.
+// Expected ratios worked out by hand: kills ÷ launches × 100, cut to a whole
+// number. 29 of 100 gives 28: 0.29 × 100 falls just short of 29 in double
+// precision, so the order of the operations shows.
 INSTANTIATE_TEST_SUITE_P(Ratios, GameRulesLoss,
                          ::testing::Values(loss_case{0, 0, 0}, loss_case{5, 0, 0},
                                            loss_case{3, 4, 75}, loss_case{1, 3, 33},
                                            loss_case{2, 3, 66}, loss_case{7, 3, 233},
-                                           loss_case{4000, 1000, 400}));
+                                           loss_case{4000, 1000, 400},
+                                           loss_case{29, 100, 28}));
 
 TEST_F(GameRulesWaves, TwoPastInOneFrameAtFiveStillEndTheGame) {
     level_advance();

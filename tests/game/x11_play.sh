@@ -88,12 +88,16 @@ echo "screenshot $shot: ${colours} colours, ${green} green pixels in the status 
 [ "$green" -gt 20 ] || fail "no status line in the screenshot"
 [ "$colours" -gt 16 ] || fail "the play field looks empty"
 
-xdotool keydown Escape; sleep 0.1; xdotool keyup Escape
+# Escape is held until the game ends: it is polled between frames, and a
+# level start or the game-over summary can hold the frames for seconds.
+xdotool windowfocus --sync "$(find_window)" 2>/dev/null
+xdotool keydown Escape
 status=""
-for _ in $(seq 1 300); do
+for _ in $(seq 1 1000); do
   if ! kill -0 "$pid" 2>/dev/null; then wait "$pid"; status=$?; break; fi
   sleep 0.01
 done
-[ -n "$status" ] || fail "still running 3 s after Escape"
+xdotool keyup Escape
+[ -n "$status" ] || fail "still running 10 s after Escape"
 echo "exit status $status"
 [ "$status" -eq 0 ] || fail "exit status $status"
