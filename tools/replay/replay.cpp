@@ -10,7 +10,7 @@
 #include <sstream>
 
 #include "app/app.h"
-#include "game/waves.h"
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_input.h"
