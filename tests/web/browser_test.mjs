@@ -6,7 +6,8 @@
 // request fails it. Prints the page's figures: time to the title, frames per
 // second in play, the program's own time per frame and the download size.
 //
-// node browser_test.mjs --site DIR --headless DIR --modules DIR --out DIR
+// node browser_test.mjs --site DIR --headless DIR --modules DIR [--out DIR] [--page-shot PNG]
+// --page-shot saves a picture of the whole page on the title screen (the README's).
 import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -104,8 +105,13 @@ function status_line_reads(page, headless) {
 // --- the local server -------------------------------------------------------
 const TYPES = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript',
                 '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
+// Under /no-data/ the site is served without its data file, to see the page fail plainly.
 const server = createServer((request, response) => {
-  const path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  let path = normalize(decodeURIComponent(new URL(request.url, 'http://x').pathname));
+  if (path.startsWith('/no-data/')) {
+    path = path.slice('/no-data'.length);
+    if (path.endsWith('.data')) path = '/missing';
+  }
   const file = join(options.site, path.endsWith('/') ? `${path}index.html` : path);
   let body;
   try {
@@ -176,6 +182,7 @@ try {
     check(differing === 0, `title frame ${flip} equals the headless ${name} (${differing} pixels differ)`);
   }
   const load_to_title = await page.evaluate(() => window.grumboTest.first_flip_ms);
+  if (options['page-shot']) await page.screenshot({ path: options['page-shot'] });
 
   const canvas = await page.$('#canvas');
   const box = await canvas.boundingBox();
@@ -251,6 +258,24 @@ try {
                         document.getElementById('message').textContent.includes('Game over')), 10000);
 
   check(errors.length === 0, `no JavaScript errors or failed requests${errors.length ? ': ' + errors.join('; ') : ''}`);
+
+  // A page that cannot run says so in words, not with a blank canvas.
+  const broken = [
+    { what: 'without WebAssembly', path: '', prepare: () => { delete window.WebAssembly; },
+      says: /cannot run WebAssembly/ },
+    { what: 'when its data file fails to load', path: 'no-data/', prepare: () => {},
+      says: /could not load.*grumbo\.data/i },
+  ];
+  for (const { what, path, prepare, says } of broken) {
+    const other = await browser.newPage();
+    await other.evaluateOnNewDocument(prepare);
+    await other.goto(url + path, { waitUntil: 'load' });
+    const shown = await other.waitForFunction(
+      () => document.body.dataset.state === 'error' && document.getElementById('message').textContent,
+      { timeout: 10000 }).then((handle) => handle.jsonValue(), () => '');
+    check(says.test(shown), `the page ${what} says so: "${shown}"`);
+    await other.close();
+  }
 
   // Figures for the record (not checked).
   let raw = 0, gzipped = 0;
