@@ -19,7 +19,7 @@ if [ "${1:-}" != "serve" ] || [ ! -f "$web_dir/grumbo.js" ]; then
     assets=$root/build/assets
   fi
   command -v emcmake >/dev/null || { echo "emscripten is missing: run tools/setup.sh" >&2; exit 1; }
-  emcmake cmake -S "$root" -B "$web_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  emcmake cmake -S "$root" -B "$web_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUMBO_WERROR=ON \
     -DGRUMBO_WEB_ASSETS="$assets" >/dev/null
   cmake --build "$web_dir" -j "$(nproc)"
 fi
