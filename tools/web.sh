@@ -11,18 +11,17 @@ web_dir=${GRUMBO_WEB_BUILD:-$root/build-web}
 # Debian's Emscripten tools look for their JavaScript modules here.
 export NODE_PATH=/usr/share/nodejs
 
-if [ "${1:-}" != "serve" ] || [ ! -f "$web_dir/grumbo.js" ]; then
-  assets=${GRUMBO_WEB_ASSETS:-}
-  if [ -z "$assets" ]; then
-    # The asset generator is a host tool: it runs in the native build.
-    GRUMBO_TARGETS=assets "$root/tools/setup.sh" "$root/build"
-    assets=$root/build/assets
-  fi
-  command -v emcmake >/dev/null || { echo "emscripten is missing: run tools/setup.sh" >&2; exit 1; }
-  emcmake cmake -S "$root" -B "$web_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUMBO_WERROR=ON \
-    -DGRUMBO_WEB_ASSETS="$assets" >/dev/null
-  cmake --build "$web_dir" -j "$(nproc)"
+assets=${GRUMBO_WEB_ASSETS:-}
+if [ -z "$assets" ]; then
+  # The asset generator is a host tool: it runs in the native build (which
+  # also installs what is missing, Emscripten included).
+  GRUMBO_TARGETS=assets "$root/tools/setup.sh" "$root/build"
+  assets=$root/build/assets
 fi
+command -v emcmake >/dev/null || { echo "emscripten is missing: run tools/setup.sh" >&2; exit 1; }
+emcmake cmake -S "$root" -B "$web_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUMBO_WERROR=ON \
+  -DGRUMBO_WEB_ASSETS="$assets" >/dev/null
+cmake --build "$web_dir" -j "$(nproc)"
 
 if [ "${1:-}" = "serve" ]; then
   echo "Serving grumbo on http://127.0.0.1:8000/ (Ctrl+C stops)"

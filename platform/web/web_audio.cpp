@@ -32,6 +32,7 @@ EM_JS(int, web_audio_start, (int frames), {
         var left = out.getChannelData(0), right = out.getChannelData(1);
         var at = _web_audio_fill(count) >> 1;
         if (!at) { left.fill(0); right.fill(0); return; }
+        Module.audio.mixed += count;
         for (var i = 0; i < count; ++i) {
             left[i] = HEAP16[at + 2 * i] / 32768;
             right[i] = HEAP16[at + 2 * i + 1] / 32768;
@@ -41,7 +42,8 @@ EM_JS(int, web_audio_start, (int frames), {
     var resume = function() { if (context.state == 'suspended') context.resume(); };
     window.addEventListener('pointerdown', resume, true);
     window.addEventListener('keydown', resume, true);
-    Module.audio = { context: context, node: node, resume: resume };
+    // `mixed` counts the frames the mixer has given the output.
+    Module.audio = { context: context, node: node, resume: resume, mixed: 0 };
     resume();
     return context.sampleRate;
 });

@@ -216,6 +216,10 @@ try {
     return labels && centre && Math.abs(centre.x - 335) < 20 && Math.abs(centre.y - 252) < 20;
   }, 15000);
 
+  // The first key press let the page start its sound output, and the mixer feeds it.
+  await until('the sound output runs once a key was pressed', async () => page.evaluate(() =>
+    Boolean(Module.audio && Module.audio.context.state === 'running' && Module.audio.mixed > 4096)), 5000);
+
   // Mouse motion moves the crosshair right and up.
   const before = centre_of(pixels_where(await grab(), SCREEN, is_crosshair_red));
   for (let step = 1; step <= 10; ++step) await page.mouse.move(middle.x + 12 * step, middle.y - 6 * step);
