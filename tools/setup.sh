@@ -29,7 +29,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBO_WERROR=ON "$@" >/dev/null
 if [ -n "${GRUMBO_TARGETS:-}" ]; then
   # shellcheck disable=SC2086  # a list of target names
   cmake --build "$build_dir" -j "$(nproc)" --target $GRUMBO_TARGETS
