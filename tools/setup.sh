@@ -9,6 +9,7 @@ shift || true
 
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libgtest-dev googletest
           libbenchmark-dev libpng-dev xvfb xauth xdotool imagemagick sox
+          clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils
           emscripten chromium)
 missing=()
 for package in "${packages[@]}"; do
