@@ -125,7 +125,7 @@ void backend_pump_events() {
 uint16_t plat_async_key_state(int32_t virtual_key) {
     backend_pump_events();
     uint8_t code = key_code_of(virtual_key);
-    return code && web_input_key_down(code) ? 0x8000 : 0;
+    return code && web_input_key_down(code) ? PLAT_KEY_STATE_DOWN : 0;
 }
 
 uint32_t plat_ticks() {
