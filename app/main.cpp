@@ -1,9 +1,13 @@
 // Program entry: start the platform, run the game, report a missing display.
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/app.h"
+#include "gfx/frame_stats.h"
 
 int main() {
+    if (const char* stats = std::getenv("GRUMBO_STATS"); stats && *stats && *stats != '0')
+        frame_stats_enable();
     if (plat_init() != PLAT_OK) {
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
         return 1;
@@ -14,5 +18,6 @@ int main() {
         exit_code = 1;
     }
     plat_quit();
+    frame_stats_print(stdout);
     return exit_code;
 }

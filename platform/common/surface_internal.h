@@ -60,7 +60,7 @@ void common_indices_to_argb(const uint8_t* pixels, int32_t pitch, int32_t width,
                             const plat_palette_entry* palette, uint32_t* out, int32_t out_pitch);
 
 // Implemented by each back end.
-// The primary's picture changed by a flip: present it now.
+// The primary's picture changed by a flip: present it now, or at the next pump of events.
 void backend_video_flipped(plat_surface* primary);
 // The primary is being released: drop whatever presenting holds for it.
 void backend_video_primary_released(plat_surface* primary);
