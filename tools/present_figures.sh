@@ -23,7 +23,7 @@ for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 
 cd "$assets" || exit 1
 # shellcheck disable=SC2086  # options as words
-GRUMBO_STATS=1 SDL_AUDIODRIVER=dummy "$game" --stats ${GRUMBO_ARGS:-} >/tmp/present_figures.$$ 2>&1 &
+SDL_AUDIODRIVER=dummy "$game" --stats ${GRUMBO_ARGS:-} >/tmp/present_figures.$$ 2>&1 &
 pid=$!
 find_window() { xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1; }
 for _ in $(seq 1 100); do [ -n "$(find_window)" ] && break; sleep 0.1; done
