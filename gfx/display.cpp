@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "gfx/frame_stats.h"
+
 plat_display* display_dd = nullptr;
 plat_surface* primary_surface = nullptr;
 plat_surface* back_surface = nullptr;
@@ -130,7 +132,9 @@ int32_t display_flip() {
     // A memory flip is never busy for a while: it fails only for a reason
     // that lasts (a surface locked by other means, no display), so the frame
     // is given up instead of retrying for ever.
-    return plat_surface_flip(primary_surface, PLAT_FLIP_WAIT) == PLAT_OK ? 1 : 0;
+    if (plat_surface_flip(primary_surface, PLAT_FLIP_WAIT) != PLAT_OK) return 0;
+    frame_stats_flip();
+    return 1;
 }
 
 int32_t display_wait_vblank() {
