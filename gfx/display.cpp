@@ -18,7 +18,7 @@ int32_t back_pitch = 0;
 int32_t display_width = 640;
 int32_t display_height = 480;
 int32_t display_depth = 8;
-plat_palette_entry palette_shadow[256] = {};
+plat_palette_entry palette_shadow[PALETTE_SIZE] = {};
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr uint32_t DISPLAY_LEVEL =
 // Red, green, blue and grey ramps of 64 steps of 4.
 void build_default_palette() {
     std::memset(palette_shadow, 0, sizeof palette_shadow);
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
         uint8_t level = static_cast<uint8_t>(4 * (i % 64));
         plat_palette_entry& e = palette_shadow[i];
         e.red = (i < 64 || i >= 192) ? level : 0;
