@@ -27,6 +27,8 @@ constexpr uint32_t PLAT_WM_QUIT = 0x0012;
 constexpr int32_t PLAT_VK_SPACE = 0x20;
 constexpr int32_t PLAT_VK_ESCAPE = 0x1B;
 constexpr int32_t PLAT_VK_RETURN = 0x0D;
+// The primary mouse button, down while it is held over the window.
+constexpr int32_t PLAT_VK_LBUTTON = 0x01;
 
 // Window class style bits and window style bits.
 constexpr uint32_t PLAT_CS_VREDRAW = 0x0001;
@@ -110,6 +112,10 @@ void plat_validate_window(plat_window* window);
 int32_t plat_close_requested();
 // Shows (1) or hides (0) the mouse pointer over the window; returns the new show count.
 int32_t plat_show_cursor(int32_t show);
+
+// 1 while the window has the input focus and is not minimised; 0 while
+// another window has the focus, while it is minimised and before it exists.
+int32_t plat_window_active();
 
 // Immediate key state: 0x8000 when the key is down at the moment of the call.
 // Takes in pending OS events first, so a key pressed during a nested loop or

@@ -100,6 +100,10 @@ void common_input_mouse_button(int button, bool down) {
     button_down[button] = down;
 }
 
+bool common_input_button_down(int button) {
+    return button >= 0 && button < MOUSE_BUTTON_COUNT && button_down[button];
+}
+
 void common_input_release_all() {
     std::memset(key_down, 0, sizeof key_down);
     std::fill(std::begin(button_down), std::end(button_down), false);

@@ -55,6 +55,8 @@ void common_input_key(uint8_t code, bool down);
 // The mouse moved or the wheel turned (positive: away from the user).
 void common_input_mouse_motion(int32_t dx, int32_t dy, int32_t dz);
 void common_input_mouse_button(int button, bool down);
+// 1 while mouse button 0..3 is down.
+bool common_input_button_down(int button);
 // Every key and button up (focus lost, test reset).
 void common_input_release_all();
 // Forgets motion and presses that open devices have not read yet (test reset).

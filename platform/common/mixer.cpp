@@ -95,6 +95,10 @@ void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames) {
             if (!voice->playing || voice->samples->locked) continue;
             mix_voice(voice, acc, n, audio->output_rate);
         }
+        // The master volume scales the sum, after every voice's own gain.
+        if (audio->master_gain != MIXER_GAIN_ONE)
+            for (int32_t i = 0; i < 2 * n; ++i)
+                acc[i] = static_cast<int32_t>((int64_t{acc[i]} * audio->master_gain) >> 16);
         for (int32_t i = 0; i < 2 * n; ++i)
             out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
         out += 2 * n;

@@ -165,6 +165,76 @@ TEST_F(SoundMixer, LoudVoicesSaturateInsteadOfWrapping) {
     EXPECT_EQ(mix(4), std::vector<int16_t>(8, -32768));
 }
 
+TEST_F(SoundMixer, MasterVolumeScalesTheSumBeforeItIsLimited) {
+    open_with(11025);
+    ASSERT_EQ(load(bytes(100, 255), "high.wav"), 0);
+    ASSERT_EQ(sound_replicate(0), 1);
+    const double sum = 2.0 * 32512;  // two full voices: beyond 16 bits
+    const struct {
+        int32_t volume;
+        double expected;
+    } cases[] = {
+        {100, 32767},                      // as mixed: limited
+        {70, sum * gain_of(-900)},         // scaled first, so it fits
+        {10, sum * gain_of(-2700)},
+        {0, 0},                            // silence
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        ASSERT_EQ(sound_set_master_volume(c.volume), 1);
+        ASSERT_EQ(sound_play(0, 0), 1);
+        ASSERT_EQ(sound_play(1, 0), 1);
+        for (int16_t v : mix(4)) EXPECT_NEAR(v, c.expected, TOLERANCE);
+        sound_stop_all();
+    }
+    EXPECT_EQ(sound_set_master_volume(101), 0);
+    EXPECT_EQ(sound_set_master_volume(-1), 0);
+    EXPECT_EQ(plat_audio_set_volume(headless_audio_device(), 1), PLAT_ERR_INVALID);
+    sound_shutdown();
+    EXPECT_EQ(sound_set_master_volume(50), 0) << "no device";
+}
+
+// Paused sounds go on from where they stopped: the output with a pause in
+// the middle is the output without it, with silence in between.
+TEST_F(SoundMixer, PausedSoundsResumeWhereTheyStopped) {
+    const bytes looped = noise_samples(70, 4);
+    const bytes once = noise_samples(500, 9);
+    auto run = [&](bool pause) {
+        restart_sound_layer();
+        open_with(22050);
+        EXPECT_EQ(load(looped, "loop.wav"), 0);
+        EXPECT_EQ(load(once, "once.wav"), 1);
+        EXPECT_EQ(load(once, "idle.wav"), 2);
+        sound_play(0, SOUND_PLAY_LOOPING);
+        sound_play(1, SOUND_PLAY_ONCE);
+        std::vector<int16_t> out = mix(333);
+        if (pause) {
+            sound_pause_all();
+            EXPECT_EQ(sound_status(0), 0);
+            EXPECT_EQ(sound_status(1), 0);
+            EXPECT_EQ(mix(100), std::vector<int16_t>(200, 0));
+            sound_resume_all();
+            EXPECT_EQ(sound_status(0), SOUND_STATUS_PLAYING | SOUND_STATUS_LOOPING);
+            EXPECT_EQ(sound_status(1), SOUND_STATUS_PLAYING);
+            EXPECT_EQ(sound_status(2), 0) << "a sound that was not playing stays quiet";
+        }
+        const std::vector<int16_t> rest = mix(900);
+        out.insert(out.end(), rest.begin(), rest.end());
+        return out;
+    };
+    EXPECT_EQ(run(true), run(false));
+
+    // A sound stopped while paused is not brought back.
+    restart_sound_layer();
+    open_with(22050);
+    ASSERT_EQ(load(looped, "loop.wav"), 0);
+    sound_play(0, SOUND_PLAY_LOOPING);
+    sound_pause_all();
+    sound_stop(0);
+    sound_resume_all();
+    EXPECT_EQ(sound_status(0), 0);
+}
+
 TEST_F(SoundMixer, NoDeviceMixesSilence) {
     std::vector<int16_t> out(64, 7);
     EXPECT_FALSE(headless_audio_mix(out.data(), 32));
