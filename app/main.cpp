@@ -1,9 +1,65 @@
-// Program entry: start the platform, run the game, report a missing display.
+// Program entry: read the command line, choose the data folder, start the
+// platform as asked, run the game, report a missing display.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 #include "app/app.h"
+#include "app/data_dir.h"
+#include "app/options.h"
 
-int main() {
+namespace {
+
+// Makes the first folder that holds the game's files the working folder.
+// Returns 0 after printing the one line that names every folder tried.
+int enter_data_folder(const app_options& options, const char* argv0) {
+    std::error_code error;
+    const std::filesystem::path current = std::filesystem::current_path(error);
+    const std::string working = error ? std::string(".") : current.string();
+    const std::vector<data_candidate> candidates = data_candidates(
+        options.data_dir.c_str(), std::getenv("GRUMBO_DATA"), data_executable_dir(argv0), working);
+    const int chosen = data_choose(candidates);
+    if (chosen < 0) {
+        std::fprintf(stderr, "%s\n", data_failure_line(candidates).c_str());
+        return 0;
+    }
+    // A folder the user named but that holds nothing of the game is worth a word.
+    for (int i = 0; i < chosen; ++i)
+        if (candidates[i].origin == "--data" || candidates[i].origin == "GRUMBO_DATA")
+            std::fprintf(stderr, "grumbo: %s (%s) holds none of the game's files; using %s\n",
+                         candidates[i].path.c_str(), candidates[i].origin.c_str(),
+                         candidates[chosen].path.c_str());
+    std::filesystem::current_path(candidates[chosen].path, error);
+    if (error) {
+        std::fprintf(stderr, "grumbo: cannot enter %s: %s\n", candidates[chosen].path.c_str(),
+                     error.message().c_str());
+        return 0;
+    }
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    app_options options;
+    std::string error;
+    if (!options_parse(argc, argv, &options, &error)) {
+        std::fprintf(stderr, "grumbo: %s\n%s", error.c_str(), options_usage_text().c_str());
+        return 2;
+    }
+    if (options.show_help) {
+        std::fputs(options_help_text().c_str(), stdout);
+        return 0;
+    }
+    if (options.show_version) {
+        std::fputs(options_version_text().c_str(), stdout);
+        return 0;
+    }
+    if (!enter_data_folder(options, argc > 0 ? argv[0] : nullptr)) return 1;
+
+    const plat_settings settings{options.windowed ? 1 : 0, options.mute ? 1 : 0};
+    plat_configure(&settings);
     if (plat_init() != PLAT_OK) {
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
         return 1;

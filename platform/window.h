@@ -69,6 +69,18 @@ struct plat_message {
     intptr_t lparam;
 };
 
+// How the user asked the devices to start, taken before they open. The
+// entry sets it before plat_init; back ends read it when they open the
+// window and the sound output.
+struct plat_settings {
+    int32_t windowed;  // 1: a 640 × 480 window instead of full screen
+    int32_t mute;      // 1: open no sound output (plat_audio_create fails with PLAT_ERR_NO_DEVICE)
+};
+// Copies the settings; null goes back to the defaults (full screen, sound on).
+void plat_configure(const plat_settings* settings);
+// The settings in force.
+const plat_settings* plat_current_settings();
+
 // Starts the back end (for SDL: the video subsystem). On failure returns a
 // PLAT_ERR_* code and plat_last_error() says why in words.
 int32_t plat_init();

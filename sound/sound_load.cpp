@@ -1,56 +1,18 @@
 // The WAV and VOC loaders: each reads a file's sample bytes into a new buffer
 // in the first free slot. Every size a file declares is checked against the
 // file's real length before anything is claimed or read.
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "io/file_reader.h"
 #include "sound/sound.h"
 
 plat_wave_format sound_wave_format = {};
 plat_sound_buffer_desc sound_buffer_desc = {};
 
 namespace {
-
-// A sound file open for reading, with its length in bytes.
-struct input_file {
-    std::FILE* file = nullptr;
-    int64_t length = 0;
-
-    ~input_file() {
-        if (file) std::fclose(file);
-    }
-    void close() {
-        if (file) std::fclose(file);
-        file = nullptr;
-    }
-    // Only regular files: their length is known and every read of it is real.
-    bool open(const char* name) {
-        if (!name) return false;
-        file = std::fopen(name, "rb");
-        if (!file) return false;
-        struct stat info;
-        if (fstat(fileno(file), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-        length = info.st_size;
-        return true;
-    }
-    // Reads exactly `count` bytes at `offset`; false if any lie past the end.
-    bool read_at(int64_t offset, void* out, uint32_t count) {
-        if (offset < 0 || offset > length || count > length - offset) return false;
-        if (count == 0) return true;
-        if (fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0) return false;
-        return std::fread(out, 1, count, file) == count;
-    }
-};
-
-uint32_t le32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
-           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 // The first free slot, or -1; -1 as well while no device is open, since no
 // buffer could be made.
@@ -106,58 +68,42 @@ std::unique_ptr<uint8_t[]> allocate(uint32_t count) {
 int32_t sound_load_wav(const char* file_name, int32_t control_flags) {
     const int32_t index = free_slot();
     if (index < 0) return -1;
-    input_file in;
-    if (!in.open(file_name)) return -1;
+    file_reader in;
+    if (!file_reader_open(&in, file_name)) return -1;
 
     // The RIFF form of type WAVE, scanning top-level chunks from the start.
-    uint8_t header[12];
-    int64_t pos = 0;
-    int64_t form_end = 0;
+    riff_chunk form;
+    uint64_t pos = 0;
     for (;;) {
-        if (!in.read_at(pos, header, 8)) return -1;
-        const uint32_t size = le32(header + 4);
-        if (size > in.length - pos - 8) return -1;
-        if (std::memcmp(header, "RIFF", 4) == 0 && size >= 4) {
-            if (!in.read_at(pos + 8, header + 8, 4)) return -1;
-            if (std::memcmp(header + 8, "WAVE", 4) == 0) {
-                form_end = pos + 8 + size;
-                pos += 12;
-                break;
-            }
+        if (!riff_find_chunk(&in, pos, in.length, "RIFF", &form)) return -1;
+        uint8_t type[4];
+        if (form.size >= 4) {
+            if (!file_reader_read(&in, form.data, type, 4)) return -1;
+            if (std::memcmp(type, "WAVE", 4) == 0) break;
         }
-        pos += 8 + static_cast<int64_t>(size) + (size & 1);
+        pos = form.next;
     }
+    const uint64_t form_end = form.data + form.size;
 
     // The form's first chunk is taken as the format, whatever its id.
-    if (pos + 8 > form_end || !in.read_at(pos, header, 8)) return -1;
-    const uint32_t format_size = le32(header + 4);
-    const int64_t format_data = pos + 8;
-    if (format_size > form_end - format_data) return -1;
+    riff_chunk format_chunk;
+    if (!riff_read_chunk(&in, form.data + 4, form_end, &format_chunk)) return -1;
     // 18 bytes even from a 16-byte chunk: the last two come from what follows.
     uint8_t format[18];
-    if (!in.read_at(format_data, format, sizeof(format))) return -1;
-    if (le16(format) != PLAT_WAVE_FORMAT_PCM) return -1;
-    const uint32_t file_rate = le32(format + 4);
-    pos = format_data + format_size + (format_size & 1);
+    if (!file_reader_read(&in, format_chunk.data, format, sizeof(format))) return -1;
+    if (read_le16(format) != PLAT_WAVE_FORMAT_PCM) return -1;
+    const uint32_t file_rate = read_le32(format + 4);
 
     // The "data" chunk, searched for among the form's remaining chunks.
-    uint32_t data_size = 0;
-    for (;;) {
-        if (pos + 8 > form_end || !in.read_at(pos, header, 8)) return -1;
-        const uint32_t size = le32(header + 4);
-        if (size > form_end - pos - 8) return -1;
-        if (std::memcmp(header, "data", 4) == 0) {
-            data_size = size;
-            pos += 8;
-            break;
-        }
-        pos += 8 + static_cast<int64_t>(size) + (size & 1);
-    }
+    riff_chunk data;
+    if (!riff_find_chunk(&in, format_chunk.next, form_end, "data", &data)) return -1;
+    const uint32_t data_size = data.size;
+    pos = data.data;
     if (data_size == 0 || data_size > PLAT_SBSIZE_MAX) return -1;
 
     std::unique_ptr<uint8_t[]> bytes = allocate(data_size);
-    if (!bytes || !in.read_at(pos, bytes.get(), data_size)) return -1;
-    in.close();
+    if (!bytes || !file_reader_read(&in, pos, bytes.get(), data_size)) return -1;
+    file_reader_close(&in);
 
     sound_slot& slot = sound_slots[index];
     slot.rate = static_cast<int32_t>(file_rate);
@@ -172,16 +118,16 @@ int32_t sound_load_wav(const char* file_name, int32_t control_flags) {
 int32_t sound_load_voc(const char* file_name) {
     const int32_t index = free_slot();
     if (index < 0) return -1;
-    input_file in;
-    if (!in.open(file_name)) return -1;
+    file_reader in;
+    if (!file_reader_open(&in, file_name)) return -1;
 
     // Offset 20 gives the first block; its header is type, 24-bit length and
     // time constant, then the encoding byte and the samples.
     uint8_t first_block = 0;
-    if (!in.read_at(20, &first_block, 1)) return -1;
-    const int64_t block = first_block;
+    if (!file_reader_read(&in, 20, &first_block, 1)) return -1;
+    const uint64_t block = first_block;
     uint8_t block_header[5];
-    if (!in.read_at(block, block_header, sizeof(block_header))) return -1;
+    if (!file_reader_read(&in, block, block_header, sizeof(block_header))) return -1;
     const uint32_t length = block_header[1] | block_header[2] << 8 | block_header[3] << 16;
     const uint8_t time_constant = block_header[4];
     // Below 7 there is not one sample to copy (the last four are left out).
@@ -189,8 +135,8 @@ int32_t sound_load_voc(const char* file_name) {
     const uint32_t count = length - 6;
 
     std::unique_ptr<uint8_t[]> bytes = allocate(count);
-    if (!bytes || !in.read_at(block + 6, bytes.get(), count)) return -1;
-    in.close();
+    if (!bytes || !file_reader_read(&in, block + 6, bytes.get(), count)) return -1;
+    file_reader_close(&in);
 
     sound_slot& slot = sound_slots[index];
     slot.rate = 1000000 / (256 - time_constant);

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gfx/display.h"
+#include "io/file_reader.h"
 
 namespace {
 
@@ -19,54 +20,41 @@ constexpr size_t COLOUR_TABLE_BYTES = 1024;
 constexpr int32_t MAX_SIDE = 16384;
 constexpr uint32_t BI_RGB = 0;
 
-struct file_closer {
-    void operator()(FILE* f) const { std::fclose(f); }
-};
-using file_ptr = std::unique_ptr<FILE, file_closer>;
-
 struct buffer_free {
     void operator()(uint8_t* p) const { std::free(p); }
 };
 using buffer_ptr = std::unique_ptr<uint8_t, buffer_free>;
 
-uint16_t u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t u32(const uint8_t* p) {
-    return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-
-bool read_exact(FILE* f, void* to, size_t bytes) { return std::fread(to, 1, bytes, f) == bytes; }
-
 }  // namespace
 
 int32_t bmp_file_load(bmp_file* bitmap, const char* file_name) {
     if (!bitmap || !file_name) return 0;
-    file_ptr file(std::fopen(file_name, "rb"));
-    if (!file) return 0;
-    if (std::fseek(file.get(), 0, SEEK_END) != 0) return 0;
-    long length = std::ftell(file.get());
-    if (length < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0) return 0;
-    const uint64_t file_length = static_cast<uint64_t>(length);
+    file_reader file;
+    if (!file_reader_open(&file, file_name)) return 0;
+    const uint64_t file_length = file.length;
 
     uint8_t raw[FILE_HEADER_BYTES + INFO_HEADER_BYTES];
-    if (!read_exact(file.get(), raw, FILE_HEADER_BYTES)) return 0;
-    bmp_file_header fh{u16(raw), u32(raw + 2), u16(raw + 6), u16(raw + 8), u32(raw + 10)};
+    if (!file_reader_read(&file, 0, raw, FILE_HEADER_BYTES)) return 0;
+    bmp_file_header fh{read_le16(raw), read_le32(raw + 2), read_le16(raw + 6), read_le16(raw + 8),
+                       read_le32(raw + 10)};
     if (fh.bfType != BMP_SIGNATURE) {
         bitmap->file_header = fh;
         return 0;
     }
-    if (!read_exact(file.get(), raw + FILE_HEADER_BYTES, INFO_HEADER_BYTES)) return 0;
+    if (!file_reader_read(&file, FILE_HEADER_BYTES, raw + FILE_HEADER_BYTES, INFO_HEADER_BYTES))
+        return 0;
     const uint8_t* ih_raw = raw + FILE_HEADER_BYTES;
-    bmp_info_header ih{u32(ih_raw),
-                       static_cast<int32_t>(u32(ih_raw + 4)),
-                       static_cast<int32_t>(u32(ih_raw + 8)),
-                       u16(ih_raw + 12),
-                       u16(ih_raw + 14),
-                       u32(ih_raw + 16),
-                       u32(ih_raw + 20),
-                       static_cast<int32_t>(u32(ih_raw + 24)),
-                       static_cast<int32_t>(u32(ih_raw + 28)),
-                       u32(ih_raw + 32),
-                       u32(ih_raw + 36)};
+    bmp_info_header ih{read_le32(ih_raw),
+                       static_cast<int32_t>(read_le32(ih_raw + 4)),
+                       static_cast<int32_t>(read_le32(ih_raw + 8)),
+                       read_le16(ih_raw + 12),
+                       read_le16(ih_raw + 14),
+                       read_le32(ih_raw + 16),
+                       read_le32(ih_raw + 20),
+                       static_cast<int32_t>(read_le32(ih_raw + 24)),
+                       static_cast<int32_t>(read_le32(ih_raw + 28)),
+                       read_le32(ih_raw + 32),
+                       read_le32(ih_raw + 36)};
 
     // Only bottom-up, uncompressed, unpadded 8-, 16- and 24-bit pictures
     // whose pixel data is exactly rows × row bytes and fits in the file.
@@ -84,7 +72,8 @@ int32_t bmp_file_load(bmp_file* bitmap, const char* file_name) {
     plat_palette_entry palette[256];
     if (depth == 8) {
         uint8_t table[COLOUR_TABLE_BYTES];
-        if (!read_exact(file.get(), table, sizeof table)) return 0;
+        if (!file_reader_read(&file, FILE_HEADER_BYTES + INFO_HEADER_BYTES, table, sizeof table))
+            return 0;
         for (int i = 0; i < 256; ++i) {
             // The file stores blue, green, red, reserved.
             palette[i] = {table[4 * i + 2], table[4 * i + 1], table[4 * i], PC_NOCOLLAPSE};
@@ -92,11 +81,10 @@ int32_t bmp_file_load(bmp_file* bitmap, const char* file_name) {
     }
 
     // The pixel data is the last biSizeImage bytes of the file; bfOffBits is not trusted.
-    if (std::fseek(file.get(), static_cast<long>(file_length - data_bytes), SEEK_SET) != 0)
-        return 0;
     buffer_ptr data(static_cast<uint8_t*>(std::malloc(data_bytes)));
-    if (!data || !read_exact(file.get(), data.get(), data_bytes)) return 0;
-    file.reset();
+    if (!data || !file_reader_read(&file, file_length - data_bytes, data.get(), data_bytes))
+        return 0;
+    file_reader_close(&file);
 
     uint16_t stored_depth = ih.biBitCount;
     if (depth == 24) {

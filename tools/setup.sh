@@ -8,7 +8,8 @@ build_dir=${1:-$root/build}
 shift || true
 
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libgtest-dev googletest
-          libbenchmark-dev libpng-dev xvfb xauth xdotool imagemagick sox)
+          libbenchmark-dev libpng-dev xvfb xauth xdotool imagemagick sox
+          clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
@@ -29,7 +30,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
-cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGRUMBO_WERROR=ON "$@" >/dev/null
 if [ -n "${GRUMBO_TARGETS:-}" ]; then
   # shellcheck disable=SC2086  # a list of target names
   cmake --build "$build_dir" -j "$(nproc)" --target $GRUMBO_TARGETS

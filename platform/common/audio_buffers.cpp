@@ -5,6 +5,7 @@
 #include <new>
 
 #include "platform/common/mixer.h"
+#include "platform/common/window_internal.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ bool format_taken(const plat_wave_format* format) {
 int32_t plat_audio_create(plat_audio** out) {
     if (!out) return PLAT_ERR_INVALID;
     *out = nullptr;
+    if (plat_current_settings()->mute) {
+        common_set_error("sound is off (--mute)");
+        return PLAT_ERR_NO_DEVICE;
+    }
     plat_audio* audio = new (std::nothrow) plat_audio;
     if (!audio) return PLAT_ERR_NO_MEMORY;
     const int32_t result = audio_backend_open(audio);

@@ -13,11 +13,18 @@ std::deque<plat_message> message_queue;                   // posted, not yet ret
 std::string last_error;                                   // reason of the last failure
 int32_t cursor_count = 0;                                 // show count, as the OS keeps it
 bool system_close = false;                                // the window system asked to close
+plat_settings settings{};                                 // as the entry configured them
 
 }  // namespace
 
 plat_window* main_window = nullptr;
 plat_instance app_instance = nullptr;
+
+void plat_configure(const plat_settings* new_settings) {
+    settings = new_settings ? *new_settings : plat_settings{};
+}
+
+const plat_settings* plat_current_settings() { return &settings; }
 
 plat_window* common_main_window() { return the_window.get(); }
 

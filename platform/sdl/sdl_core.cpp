@@ -91,11 +91,19 @@ int32_t backend_open_window(plat_window* window) {
         return PLAT_ERR_NO_DEVICE;
     }
     // The window starts full-screen on the desktop (no mode switch), made at
-    // the display's size too, for desktops without a window manager.
-    SDL_Rect bounds;
-    if (SDL_GetDisplayBounds(0, &bounds) != 0) bounds = {0, 0, WINDOWED_WIDTH, WINDOWED_HEIGHT};
-    window_handle = SDL_CreateWindow(window->title.c_str(), bounds.x, bounds.y, bounds.w,
-                                     bounds.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
+    // the display's size too, for desktops without a window manager; or, when
+    // asked, as a 640 × 480 window in the middle of the screen.
+    if (plat_current_settings()->windowed) {
+        window_handle = SDL_CreateWindow(window->title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                         SDL_WINDOWPOS_CENTERED, WINDOWED_WIDTH,
+                                         WINDOWED_HEIGHT, SDL_WINDOW_SHOWN);
+    } else {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(0, &bounds) != 0)
+            bounds = {0, 0, WINDOWED_WIDTH, WINDOWED_HEIGHT};
+        window_handle = SDL_CreateWindow(window->title.c_str(), bounds.x, bounds.y, bounds.w,
+                                         bounds.h, SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_SHOWN);
+    }
     if (!window_handle) {
         common_set_error(std::string("cannot create the window: ") + SDL_GetError());
         return PLAT_ERR_GENERIC;

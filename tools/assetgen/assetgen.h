@@ -83,6 +83,9 @@ struct sprite_sheet {
 // Every image of the game, in the order the game loads them.
 std::vector<sprite_sheet> make_sprite_sheets();
 
+// The program's icon, size × size pixels, index 0 transparent.
+picture make_icon(int size);
+
 // ---- Sounds ----------------------------------------------------------------
 
 constexpr int SAMPLE_RATE = 11025;
@@ -99,6 +102,8 @@ std::vector<sound> make_sounds();
 std::vector<uint8_t> encode_bmp8(const picture& image, const std::vector<rgb>& palette);
 std::vector<uint8_t> encode_wav8(const std::vector<uint8_t>& samples);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
+// An indexed PNG with index 0 transparent.
+bool write_png(const std::string& path, const picture& page, const std::vector<rgb>& palette);
 bool write_contact_sheet(const std::string& path, const std::vector<sprite_sheet>& sheets,
                          const std::vector<rgb>& palette);
 

@@ -22,35 +22,6 @@ void put_tag(std::vector<uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
 }
 
-// Indexed PNG with the game's palette; index 0 is see-through.
-bool write_png(const std::string& path, const picture& page, const std::vector<rgb>& palette) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(f);
-        return false;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, uint32_t(page.width), uint32_t(page.height), 8, PNG_COLOR_TYPE_PALETTE,
-                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_color colours[256];
-    for (size_t i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
-    png_set_PLTE(png, info, colours, 256);
-    png_byte alpha[1] = {0};
-    png_set_tRNS(png, info, alpha, 1, nullptr);
-    png_set_compression_level(png, 9);
-    png_write_info(png, info);
-    for (size_t j = 0; j < size_t(page.height); ++j)
-        png_write_row(png, &page.pixels[j * size_t(page.width)]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(f) == 0;
-}
-
-
 }  // namespace
 
 std::vector<uint8_t> encode_bmp8(const picture& image, const std::vector<rgb>& palette) {
@@ -112,6 +83,34 @@ std::vector<uint8_t> encode_wav8(const std::vector<uint8_t>& samples) {
     if (!samples.empty()) std::memcpy(&out[out.size() - samples.size()], samples.data(), samples.size());
     if (data & 1) out.push_back(128);  // RIFF pad byte
     return out;
+}
+
+// Indexed PNG with the game's palette; index 0 is see-through.
+bool write_png(const std::string& path, const picture& page, const std::vector<rgb>& palette) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        std::fclose(f);
+        return false;
+    }
+    png_init_io(png, f);
+    png_set_IHDR(png, info, uint32_t(page.width), uint32_t(page.height), 8, PNG_COLOR_TYPE_PALETTE,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_color colours[256];
+    for (size_t i = 0; i < 256; ++i) colours[i] = {palette[i].r, palette[i].g, palette[i].b};
+    png_set_PLTE(png, info, colours, 256);
+    png_byte alpha[1] = {0};
+    png_set_tRNS(png, info, alpha, 1, nullptr);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    for (size_t j = 0; j < size_t(page.height); ++j)
+        png_write_row(png, &page.pixels[j * size_t(page.width)]);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(f) == 0;
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {

@@ -1,6 +1,8 @@
 // assetgen OUTPUT_DIR            writes the game's seven images and ten sounds
 // assetgen --contact-sheet FILE  writes a PNG of every sprite frame, enlarged
+// assetgen --icon SIZE FILE      writes the program's icon, SIZE × SIZE pixels
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -17,8 +19,22 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
+    if (argc == 4 && std::strcmp(argv[1], "--icon") == 0) {
+        const int size = std::atoi(argv[2]);
+        if (size < 16 || size > 1024) {
+            std::fprintf(stderr, "assetgen: an icon is 16 to 1024 pixels, not %s\n", argv[2]);
+            return 2;
+        }
+        if (!write_png(argv[3], make_icon(size), make_palette())) {
+            std::fprintf(stderr, "assetgen: cannot write %s\n", argv[3]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 2) {
-        std::fprintf(stderr, "usage: assetgen OUTPUT_DIR | assetgen --contact-sheet FILE.png\n");
+        std::fprintf(stderr,
+                     "usage: assetgen OUTPUT_DIR | assetgen --contact-sheet FILE.png |"
+                     " assetgen --icon SIZE FILE.png\n");
         return 2;
     }
     std::error_code ignored;

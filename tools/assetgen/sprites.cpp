@@ -300,6 +300,22 @@ std::vector<picture> wave_frames() {
     return frames;
 }
 
+// The program's icon: the title's waving Grumbo drawn square, at any size,
+// on a transparent ground (index 0).
+picture icon_frame(int size) {
+    picture pic(size, size);
+    const float unit = float(size) / 3.2f;
+    view v{&pic, float(size) * 0.52f, float(size) * 0.49f, unit, unit};
+    grumbo_pose p;
+    p.arm_len = 0.9f;
+    p.arm_l = 2.2f;
+    p.arm_r = -1.1f;
+    p.look_y = 0.1f;
+    p.leg_len = 0.42f;
+    paint_grumbo(v, p);
+    return pic;
+}
+
 // ---- Fire ------------------------------------------------------------------
 
 // Six frames that loop: the noise scrolls up exactly one lattice period.
@@ -645,6 +661,8 @@ picture background_frame() {
 }
 
 }  // namespace
+
+picture make_icon(int size) { return icon_frame(size); }
 
 std::vector<sprite_sheet> make_sprite_sheets() {
     std::vector<sprite_sheet> sheets;
