@@ -2,8 +2,11 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/gamepad.h"
+#include "game/pause.h"
 #include "game/player.h"
 #include "game/screens.h"
+#include "game/volume.h"
 #include "game/waves.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"
@@ -22,8 +25,8 @@ constexpr uint32_t PLAY_FRAME_MS = 25;
 
 bool escape_down() { return (plat_async_key_state(PLAT_VK_ESCAPE) & 0x8000) != 0; }
 
-// After a title screen: Escape, or the window closed while it ran.
-bool quit_wanted() { return escape_down() || plat_close_requested(); }
+// After a title screen: Escape (or the gamepad's Back), or the window closed while it ran.
+bool quit_wanted() { return escape_down() || gamepad.back || plat_close_requested(); }
 
 // Destroys a sprite that may never have been created and leaves its record
 // zeroed, so nothing is released twice if the game is started again in the
@@ -46,6 +49,10 @@ int game_init() {
     game_load_sounds();
     input_init();
     mouse_init();
+    keyboard_init();
+    gamepad_open();
+    volume_reset();
+    pause_reset();
     const plat_rect screen{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     display_clipper = surface_attach_clipper(back_surface, 1, &screen);
     game_load_title_sprites();
@@ -68,11 +75,16 @@ int game_init() {
 }
 
 int game_main() {
+    // While the window is not in use, no frame of play runs.
+    if (pause_pass(PLAY_FRAME_MS)) return 1;
     clock_start();
     surface_fill(back_surface, 0);
     level_advance();
+    keyboard_read();
+    volume_keys(keyboard_state);
+    gamepad_update();
     // The frame goes on: the close request is handled by the next pass of the loop.
-    if (escape_down()) game_post_close_request();
+    if (escape_down() || gamepad.back) game_post_close_request();
     player_input();
     bob_draw_scaled(&background_sprite, SCREEN_WIDTH, SCREEN_HEIGHT, back_surface);
     wave_update();
@@ -94,6 +106,7 @@ int game_main() {
     bob_move(&crosshair);
     bob_draw(&crosshair, back_surface);
     bob_animate(&crosshair);
+    volume_note_draw(back_surface);
     display_flip();
     clock_wait(PLAY_FRAME_MS);
     return 1;
@@ -110,6 +123,8 @@ int game_shutdown() {
     sprite_destroy(&fire_sprite);
     sprite_destroy(&background_sprite);
     sprite_destroy(&crosshair);
+    gamepad_close();
+    keyboard_release();
     mouse_release();
     input_shutdown();
     sound_shutdown();
