@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -94,12 +95,15 @@ protected:
 
     // Runs the script, recording every picture and its time; `on_frame` and
     // `on_time` add to what the run does.
-    static run_record run(const replay_script& script,
+    run_record run(const replay_script& script,
                           const std::function<void(uint64_t)>& on_frame = nullptr,
                           const std::function<void(uint64_t)>& on_time = nullptr) {
         run_record record;
         replay_options options;
         options.audio_rate = AUDIO_RATE;
+        // In the test's own folder, so parallel runs never share it.
+        const std::string wav = (start_dir_ / "run.wav").string();
+        options.wav_path = wav;
         options.on_frame = [&](uint64_t frame) {
             record.pictures.push_back(picture_hash());
             if (on_frame) on_frame(frame);
@@ -113,7 +117,14 @@ protected:
         EXPECT_EQ(result.exit_code, 0);
         EXPECT_FALSE(result.timed_out);
         headless_set_key(PLAT_VK_ESCAPE, false);
-        record.audio = result.audio;
+        // 16-bit little-endian stereo after the 44-byte header.
+        std::ifstream in(wav, std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
+                                      std::istreambuf_iterator<char>());
+        EXPECT_GT(bytes.size(), 44u);
+        for (size_t i = 44; i + 1 < bytes.size(); i += 2)
+            record.audio.push_back(static_cast<int16_t>(
+                static_cast<uint8_t>(bytes[i]) | (static_cast<uint8_t>(bytes[i + 1]) << 8)));
         return record;
     }
 
