@@ -22,6 +22,8 @@ constexpr int32_t BAND_HEIGHT = 40;
 bool resume_armed = false;
 
 bool vk_down(int32_t key) { return (plat_async_key_state(key) & 0x8000) != 0; }
+// Down now, or clicked since the last look.
+bool clicked() { return (plat_async_key_state(PLAT_VK_LBUTTON) & 0x8001) != 0; }
 
 // Keys that come with switching windows (Alt+Tab and the like) resume nothing.
 bool switching_key(int code) {
@@ -82,7 +84,7 @@ int pause_pass(uint32_t frame_ms) {
     gamepad_update();
     if (vk_down(PLAT_VK_ESCAPE) || gamepad.back) game_post_close_request();
     const bool active = plat_window_active() != 0;
-    const bool pressed = vk_down(PLAT_VK_LBUTTON) || any_key_down() || gamepad.fire || gamepad.start;
+    const bool pressed = clicked() || any_key_down() || gamepad.fire || gamepad.start;
     if (active && pressed) {
         resume_armed = true;
     } else if (active && resume_armed) {

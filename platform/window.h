@@ -27,7 +27,9 @@ constexpr uint32_t PLAT_WM_QUIT = 0x0012;
 constexpr int32_t PLAT_VK_SPACE = 0x20;
 constexpr int32_t PLAT_VK_ESCAPE = 0x1B;
 constexpr int32_t PLAT_VK_RETURN = 0x0D;
-// The primary mouse button, down while it is held over the window.
+// The primary mouse button: down while it is held over the window; its
+// state also has bit 0x0001 set when it went down since the previous look,
+// so a click shorter than the time between two looks is still seen.
 constexpr int32_t PLAT_VK_LBUTTON = 0x01;
 
 // Window class style bits and window style bits.

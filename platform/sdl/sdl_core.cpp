@@ -162,7 +162,7 @@ int32_t plat_window_active() {
 
 uint16_t plat_async_key_state(int32_t virtual_key) {
     backend_pump_events();
-    if (virtual_key == PLAT_VK_LBUTTON) return common_input_button_down(0) ? 0x8000 : 0;
+    if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
     SDL_Scancode code = scancode_of(virtual_key);
     if (code == SDL_SCANCODE_UNKNOWN || !started) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);

@@ -5,3 +5,9 @@ grumbo_add_x11_test(game_x11_play
   COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_play.sh $<TARGET_FILE:grumbo> ${GRUMBO_ASSET_DIR}
           ${CMAKE_CURRENT_BINARY_DIR}/game_x11_play.png
   TIMEOUT 150)
+
+# Another window takes the focus: the game pauses, and a click resumes it.
+grumbo_add_x11_test(game_x11_pause
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_pause.sh $<TARGET_FILE:grumbo> ${GRUMBO_ASSET_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/game_x11_pause.png
+  TIMEOUT 150)

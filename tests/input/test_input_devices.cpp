@@ -177,7 +177,7 @@ TEST_F(InputDevices, EnumerationListsAttachedJoysticksInOrderWithBoundedNames) {
 namespace {
 
 // The primary button is seen by the immediate key state as by the mouse
-// device; losing the focus lets go of everything held and the pointer is
+// device, a short click included; losing the focus lets go of everything held and the pointer is
 // free once the mouse is unacquired.
 TEST_F(InputDevices, FocusLossLetsGoOfHeldButtonsAndKeys) {
     headless_reset();
@@ -189,6 +189,7 @@ TEST_F(InputDevices, FocusLossLetsGoOfHeldButtonsAndKeys) {
 
     headless_input_set_mouse_button(0, true);
     headless_set_key(PLAT_VK_SPACE, true);
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0x8001) << "down, and pressed since the last look";
     EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0x8000);
     headless_set_window_active(false);
     EXPECT_EQ(plat_window_active(), 0);
@@ -203,9 +204,11 @@ TEST_F(InputDevices, FocusLossLetsGoOfHeldButtonsAndKeys) {
 
     headless_set_window_active(true);
     EXPECT_EQ(plat_window_active(), 1);
+    // A click between two looks is still seen, once.
     headless_input_set_mouse_button(0, true);
-    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0x8000) << "seen with the mouse unacquired";
     headless_input_set_mouse_button(0, false);
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0x0001) << "seen with the mouse unacquired";
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0);
     headless_reset();
 }
 
