@@ -1,8 +1,7 @@
 #include "game/pause.h"
 
-#include "game/game.h"
 #include "game/gamepad.h"
-#include "game/screens.h"
+#include "game/text_colours.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"
 #include "gfx/text.h"
@@ -21,9 +20,8 @@ constexpr int32_t BAND_HEIGHT = 40;
 // A press was seen since the focus came back; its release resumes.
 bool resume_armed = false;
 
-bool vk_down(int32_t key) { return (plat_async_key_state(key) & 0x8000) != 0; }
 // Down now, or clicked since the last look.
-bool clicked() { return (plat_async_key_state(PLAT_VK_LBUTTON) & 0x8001) != 0; }
+bool clicked() { return (plat_async_key_state(PLAT_VK_LBUTTON) & (PLAT_KEY_STATE_DOWN | PLAT_KEY_STATE_PRESSED)) != 0; }
 
 // Keys that come with switching windows (Alt+Tab and the like) resume nothing.
 bool switching_key(int code) {
@@ -76,25 +74,25 @@ void pause_leave() {
 
 int pause_pass(uint32_t frame_ms) {
     if (!game_paused) {
-        if (plat_window_active()) return 0;
+        if (plat_window_active()) return PAUSE_NONE;
         pause_enter();
     }
     clock_start();
     keyboard_read();
     gamepad_update();
-    if (vk_down(PLAT_VK_ESCAPE) || gamepad.back) game_post_close_request();
+    const int result = plat_key_down(PLAT_VK_ESCAPE) || gamepad.back ? PAUSE_LEAVE : PAUSE_HELD;
     const bool active = plat_window_active() != 0;
     const bool pressed = clicked() || any_key_down() || gamepad.fire || gamepad.start;
     if (active && pressed) {
         resume_armed = true;
     } else if (active && resume_armed) {
         pause_leave();
-        return 1;
+        return result;
     } else if (!active) {
         resume_armed = false;
     }
     clock_wait(frame_ms);
-    return 1;
+    return result;
 }
 
 void pause_wait_while_inactive(uint32_t frame_ms) {

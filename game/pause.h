@@ -14,9 +14,13 @@ extern const char* const PAUSE_TEXT;
 // 1 while play is paused.
 extern int32_t game_paused;
 
+// What pause_pass did.
+constexpr int PAUSE_NONE = 0;   // nothing: run the frame as usual
+constexpr int PAUSE_HELD = 1;   // a paused pass: the frame must not run
+constexpr int PAUSE_LEAVE = 2;  // a paused pass in which Escape or Back was down
+
 // One pass of the message loop while paused, of frame_ms milliseconds.
-// Pauses when the window is not active; 1 when the pass was a paused one (the
-// frame must not run), 0 to run the frame as usual.
+// Pauses when the window is not active.
 int pause_pass(uint32_t frame_ms);
 // For loops without a pause picture (the title screen): while the window is
 // not active, the sounds wait and so does the caller, one frame_ms pass at a

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "game/screens.h"
+#include "game/text_colours.h"
 #include "gfx/text.h"
 #include "input/input.h"
 #include "sound/sound.h"

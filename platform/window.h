@@ -28,8 +28,8 @@ constexpr int32_t PLAT_VK_SPACE = 0x20;
 constexpr int32_t PLAT_VK_ESCAPE = 0x1B;
 constexpr int32_t PLAT_VK_RETURN = 0x0D;
 // The primary mouse button: down while it is held over the window; its
-// state also has bit 0x0001 set when it went down since the previous look,
-// so a click shorter than the time between two looks is still seen.
+// state also has PLAT_KEY_STATE_PRESSED set when it went down since the
+// previous look, so a click shorter than the time between two looks is seen.
 constexpr int32_t PLAT_VK_LBUTTON = 0x01;
 
 // Window class style bits and window style bits.
@@ -131,10 +131,18 @@ int32_t plat_show_cursor(int32_t show);
 // another window has the focus, while it is minimised and before it exists.
 int32_t plat_window_active();
 
-// Immediate key state: 0x8000 when the key is down at the moment of the call.
-// Takes in pending OS events first, so a key pressed during a nested loop or
-// a sleep is seen at the next poll.
+// The bit of plat_async_key_state that is set while the key is down.
+constexpr uint16_t PLAT_KEY_STATE_DOWN = 0x8000;
+// The bit set when the key went down since the previous look (PLAT_VK_LBUTTON only).
+constexpr uint16_t PLAT_KEY_STATE_PRESSED = 0x0001;
+// Immediate key state: PLAT_KEY_STATE_DOWN when the key is down at the moment of
+// the call. Takes in pending OS events first, so a key pressed during a
+// nested loop or a sleep is seen at the next poll.
 uint16_t plat_async_key_state(int32_t virtual_key);
+// 1 while the key is down at the moment of the call, else 0.
+inline int32_t plat_key_down(int32_t virtual_key) {
+    return (plat_async_key_state(virtual_key) & PLAT_KEY_STATE_DOWN) != 0 ? 1 : 0;
+}
 
 // Milliseconds since the back end started, wrapping at 2^32.
 uint32_t plat_ticks();

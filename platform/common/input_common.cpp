@@ -103,8 +103,8 @@ void common_input_mouse_button(int button, bool down) {
 }
 
 uint16_t common_input_primary_button_state() {
-    const uint16_t pressed = common_input_take_button_press(0) ? 0x0001 : 0;
-    return static_cast<uint16_t>((button_down[0] ? 0x8000 : 0) | pressed);
+    const uint16_t pressed = common_input_take_button_press(0) ? PLAT_KEY_STATE_PRESSED : 0;
+    return static_cast<uint16_t>((button_down[0] ? PLAT_KEY_STATE_DOWN : 0) | pressed);
 }
 
 bool common_input_take_button_press(int button) {
