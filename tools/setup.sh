@@ -9,12 +9,16 @@ shift || true
 
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libgtest-dev googletest
           libbenchmark-dev libpng-dev xvfb xauth xdotool imagemagick sox
-          clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils)
+          clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils
+          emscripten chromium)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \
     || missing+=("$package")
 done
+# The browser test's driver runs on node and comes from npm; any node will do.
+command -v node >/dev/null || missing+=(nodejs)
+command -v npm >/dev/null || missing+=(npm)
 if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo_cmd=""

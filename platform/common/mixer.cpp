@@ -1,6 +1,7 @@
 // The software mixer: every playing buffer is resampled from its own rate to
 // the output rate by linear interpolation, scaled by its left and right gains
-// and summed, with saturation, into 16-bit stereo.
+// and summed; the master stage brings the sum into 16-bit stereo without
+// clipping.
 #include "platform/common/mixer.h"
 
 #include <algorithm>
@@ -77,6 +78,35 @@ void mix_voice(plat_sound_buffer* voice, int32_t* acc, int32_t frames, int32_t o
     voice->position = voice->playing ? pos : 0;
 }
 
+// The master stage: the fixed headroom gain, then a peak limiter that acts on
+// both sides alike, so a loud moment gets quieter without moving in the
+// stereo picture. The gain creeps back towards unity on every frame, but a
+// peak that would go over the limit lowers it at once, just enough. The final clamp only guards the
+// arithmetic: the limiter already keeps every sample within the limit.
+void master_stage(plat_audio* audio, const int32_t* acc, int16_t* out, int32_t frames) {
+    // The limiter's gain has 32 bits of fraction, so its way back is smooth
+    // down to the last step.
+    constexpr int64_t ONE = int64_t{1} << 32;
+    constexpr int64_t LIMIT = int64_t{MIXER_LIMIT} << 32;
+    // Per output frame, 1/(release time) of the distance to unity, 16.16.
+    const int64_t release = std::max<int64_t>(
+        1, int64_t{MIXER_GAIN_ONE} * 1000 / (int64_t{MIXER_LIMITER_RELEASE_MS} * audio->output_rate));
+    int64_t gain = audio->limiter_gain;
+    for (int32_t i = 0; i < frames; ++i) {
+        const int64_t left = int64_t{acc[2 * i]} * MIXER_HEADROOM_GAIN >> 16;
+        const int64_t right = int64_t{acc[2 * i + 1]} * MIXER_HEADROOM_GAIN >> 16;
+        const int64_t peak = std::max(left < 0 ? -left : left, right < 0 ? -right : right);
+        if (gain < ONE) {
+            const int64_t rest = (ONE - gain) - ((ONE - gain) * release >> 16);
+            gain = rest < (int64_t{1} << 16) ? ONE : ONE - rest;
+        }
+        if (peak * gain > LIMIT) gain = LIMIT / peak;
+        out[2 * i] = static_cast<int16_t>(std::clamp<int64_t>(left * gain >> 32, -32768, 32767));
+        out[2 * i + 1] = static_cast<int16_t>(std::clamp<int64_t>(right * gain >> 32, -32768, 32767));
+    }
+    audio->limiter_gain = gain;
+}
+
 }  // namespace
 
 int32_t mixer_gain(int32_t attenuation) {
@@ -95,8 +125,7 @@ void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames) {
             if (!voice->playing || voice->samples->locked) continue;
             mix_voice(voice, acc, n, audio->output_rate);
         }
-        for (int32_t i = 0; i < 2 * n; ++i)
-            out[i] = static_cast<int16_t>(std::clamp(acc[i], -32768, 32767));
+        master_stage(audio, acc, out, n);
         out += 2 * n;
         frames -= n;
     }

@@ -14,6 +14,14 @@
 constexpr int32_t MIXER_DEFAULT_RATE = 44100;
 // Unity gain in the mixer's fixed point.
 constexpr int32_t MIXER_GAIN_ONE = 1 << 16;
+// The master stage's fixed gain, -2 dB: one voice at full scale stays under
+// the limit and is never limited; only a loud sum is.
+constexpr int32_t MIXER_HEADROOM_GAIN = 52057;
+// The highest output sample the limiter lets through, -1 dBFS.
+constexpr int32_t MIXER_LIMIT = 29205;
+// Milliseconds for the limiter to let a loud sum's gain back up to unity:
+// slow enough not to pump on every drum hit.
+constexpr int32_t MIXER_LIMITER_RELEASE_MS = 80;
 
 // Sample bytes, shared by a buffer and its duplicates.
 struct mixer_samples {
@@ -41,6 +49,7 @@ struct plat_audio {
     std::vector<plat_sound_buffer*> buffers;  // all live buffers made on this device
     int32_t output_rate = MIXER_DEFAULT_RATE; // stereo frames per second of the output
     uint32_t level = 0;                  // cooperative level, 0 until set
+    int64_t limiter_gain = int64_t{1} << 32;  // the master limiter's gain now, 32.32
     void* backend = nullptr;             // the back end's own state
 };
 
@@ -49,6 +58,8 @@ struct plat_audio {
 int32_t mixer_gain(int32_t attenuation);
 // Mixes `frames` interleaved stereo frames (left, right) of every playing
 // buffer into out, replacing what was there; advances and ends the voices.
+// The sum goes through the master stage: a fixed headroom gain, then a
+// limiter that holds peaks under MIXER_LIMIT, so the output never clips.
 // Takes the device's lock.
 void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames);
 

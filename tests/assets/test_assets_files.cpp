@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -210,7 +211,7 @@ TEST_P(AssetSounds, IsPlainPcmTheLoaderTakesWhole) {
 }
 
 // Starts and ends on the midpoint (no click), is centred, is clearly audible
-// and lasts as long as it should at the rate it is played; a tune's loop
+// without crowding the mix, and lasts as long as it should at the rate it is played; a tune's loop
 // joins without a jump.
 TEST_P(AssetSounds, SoundsCleanAtItsPlayRate) {
     const tune& t = GetParam();
@@ -226,7 +227,11 @@ TEST_P(AssetSounds, SoundsCleanAtItsPlayRate) {
         peak = std::max(peak, std::abs(int(v) - 128));
     }
     EXPECT_NEAR(sum / double(s.size()), 128.0, 3.0) << "off-centre";
-    EXPECT_GE(peak, 90) << "too quiet";
+    // Clearly heard, yet with room for the rest of the mix: a tune peaks
+    // near -9 dBFS, an effect between -8 and -6 dBFS.
+    const double peak_dbfs = 20.0 * std::log10(peak / 127.0);
+    EXPECT_GE(peak_dbfs, t.loops ? -10.0 : -8.0) << "too quiet";
+    EXPECT_LE(peak_dbfs, t.loops ? -8.0 : -5.9) << "too loud to mix";
     const double heard = double(s.size()) / t.play_rate;
     EXPECT_GE(heard, t.min_s);
     EXPECT_LE(heard, t.max_s);

@@ -61,7 +61,7 @@ TEST(SoundSdlDisk, APlayedSoundTurnsUpInTheWrittenOutput) {
     ASSERT_GE(out.size() / 2, start + frames) << "the sound was cut off";
     const double right = std::pow(10.0, -600 / 2000.0);
     for (int64_t n = 0; n < frames; ++n) {
-        const double v = voice_at(samples, 22000, output_rate, n, false);
+        const double v = voice_at(samples, 22000, output_rate, n, false) * MIXER_HEADROOM;
         ASSERT_NEAR(out[2 * (start + n)], v, TOLERANCE) << n;
         ASSERT_NEAR(out[2 * (start + n) + 1], v * right, TOLERANCE) << n;
     }

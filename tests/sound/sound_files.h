@@ -124,6 +124,9 @@ inline bytes buffer_bytes(int32_t id) {
     return out;
 }
 
+// The mixer turns every sum down by a fixed 2 dB before it reaches the output.
+inline const double MIXER_HEADROOM = std::pow(10.0, -2.0 / 20.0);
+
 // One voice's value at output frame n: the samples read at n × rate / output
 // rate, interpolated linearly between neighbours; silence after the end
 // unless looping.

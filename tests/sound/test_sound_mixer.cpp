@@ -1,6 +1,7 @@
 // The software mixer heard through the headless output: every output frame
 // is compared with a value worked out here from the samples, the rates, the
-// attenuation and the pan.
+// attenuation, the pan and the master stage (a fixed 2 dB of headroom, then a
+// limiter that holds loud sums at -1 dBFS).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,9 +13,9 @@ namespace {
 
 constexpr double TOLERANCE = 4.0;  // fixed-point rounding of position and gain
 
-double saturate(double v) { return std::clamp(v, -32768.0, 32767.0); }
-
 double gain_of(double hundredths_db) { return std::pow(10.0, hundredths_db / 2000.0); }
+
+constexpr int16_t LIMIT = 29205;  // -1 dBFS
 
 std::vector<int16_t> mix(int32_t frames) {
     std::vector<int16_t> out(2 * static_cast<size_t>(frames));
@@ -76,7 +77,7 @@ TEST_F(SoundMixer, OneVoiceAtItsRateVolumeAndPan) {
         const std::vector<int16_t> out = mix(frames);
         int32_t mismatches = 0;
         for (int32_t n = 0; n < frames && mismatches < 5; ++n) {
-            const double v = voice_at(samples, c.rate, c.output_rate, n, false);
+            const double v = voice_at(samples, c.rate, c.output_rate, n, false) * MIXER_HEADROOM;
             if (std::abs(out[2 * n] - v * c.left) > TOLERANCE ||
                 std::abs(out[2 * n + 1] - v * c.right) > TOLERANCE) {
                 ++mismatches;
@@ -101,7 +102,7 @@ TEST_F(SoundMixer, LoopingSoundRunsOnAcrossItsEnd) {
         out.insert(out.end(), part.begin(), part.end());
     }
     for (size_t n = 0; n < out.size() / 2; ++n) {
-        const double v = voice_at(samples, 13000, 44100, static_cast<int64_t>(n), true);
+        const double v = voice_at(samples, 13000, 44100, static_cast<int64_t>(n), true) * MIXER_HEADROOM;
         ASSERT_NEAR(out[2 * n], v, TOLERANCE) << n;
         ASSERT_NEAR(out[2 * n + 1], v, TOLERANCE) << n;
     }
@@ -126,43 +127,78 @@ TEST_F(SoundMixer, TwoVoicesAreSummed) {
     ASSERT_EQ(load(a, "a.wav"), 0);
     ASSERT_EQ(load(b, "b.wav"), 1);
     ASSERT_EQ(sound_set_frequency(1, 22000), 1);
-    ASSERT_EQ(sound_set_volume(0, 90), 1);
-    ASSERT_EQ(sound_set_volume(1, 90), 1);
+    // Quiet enough that the sum stays under the limit: a plain sum.
+    ASSERT_EQ(sound_set_volume(0, 70), 1);
+    ASSERT_EQ(sound_set_volume(1, 70), 1);
     ASSERT_EQ(sound_set_pan(1, 1000), 1);
     ASSERT_EQ(sound_play(0, 0), 1);
     ASSERT_EQ(sound_play(1, 0), 1);
     const int32_t frames = 900;
     const std::vector<int16_t> out = mix(frames);
-    const double g = gain_of(-300);
+    const double g = gain_of(-900) * MIXER_HEADROOM;
     for (int32_t n = 0; n < frames; ++n) {
         const double va = voice_at(a, 11025, 44100, n, false) * g;
         const double vb = voice_at(b, 22000, 44100, n, false) * g;
-        ASSERT_NEAR(out[2 * n], saturate(va + vb * gain_of(-1000)), 2 * TOLERANCE) << n;
-        ASSERT_NEAR(out[2 * n + 1], saturate(va + vb), 2 * TOLERANCE) << n;
+        ASSERT_NEAR(out[2 * n], va + vb * gain_of(-1000), 2 * TOLERANCE) << n;
+        ASSERT_NEAR(out[2 * n + 1], va + vb, 2 * TOLERANCE) << n;
     }
 }
 
-TEST_F(SoundMixer, LoudVoicesSaturateInsteadOfWrapping) {
+// Full-scale voices piled up come out at the limit, never clipped or
+// wrapped; both sides are turned down alike; once the pile is over the gain
+// comes back to unity within a fraction of a second.
+TEST_F(SoundMixer, LoudSumIsLimitedNotClipped) {
     open_with(11025);
-    ASSERT_EQ(load(bytes(100, 255), "high.wav"), 0);
-    ASSERT_EQ(load(bytes(100, 0), "low.wav"), 1);
+    ASSERT_EQ(load(bytes(2000, 255), "high.wav"), 0);
+    ASSERT_EQ(load(bytes(2000, 0), "low.wav"), 1);
     ASSERT_EQ(sound_replicate(0), 2);
     ASSERT_EQ(sound_replicate(1), 3);
+    const bytes quiet = noise_samples(11025, 4);
+    ASSERT_EQ(load(quiet, "quiet.wav"), 4);
+    ASSERT_EQ(sound_set_volume(4, 80), 1);
 
+    // One voice at full scale passes untouched.
     ASSERT_EQ(sound_play(0, 0), 1);
-    EXPECT_EQ(mix(4), std::vector<int16_t>(8, 32512));  // one voice is not clipped
+    for (int16_t v : mix(4)) EXPECT_NEAR(v, 32512 * MIXER_HEADROOM, 1);
     sound_stop(0);
-    ASSERT_EQ(sound_play(1, 0), 1);
-    EXPECT_EQ(mix(4), std::vector<int16_t>(8, -32768));
-    sound_stop(1);
 
     ASSERT_EQ(sound_play(0, 0), 1);
     ASSERT_EQ(sound_play(2, 0), 1);
-    EXPECT_EQ(mix(4), std::vector<int16_t>(8, 32767));
+    for (int16_t v : mix(4)) EXPECT_TRUE(v == LIMIT || v == LIMIT - 1) << v;
     sound_stop_all();
     ASSERT_EQ(sound_play(1, 0), 1);
     ASSERT_EQ(sound_play(3, 0), 1);
-    EXPECT_EQ(mix(4), std::vector<int16_t>(8, -32768));
+    for (int16_t v : mix(4)) EXPECT_TRUE(v == -LIMIT || v == -LIMIT + 1) << v;
+    sound_stop_all();
+
+    // Two high voices, one of them 6 dB down on the right: the right side
+    // keeps its share of the limited sum.
+    ASSERT_EQ(sound_set_pan(2, -600), 1);
+    ASSERT_EQ(sound_play(0, 0), 1);
+    ASSERT_EQ(sound_play(2, 0), 1);
+    const std::vector<int16_t> panned = mix(100);
+    EXPECT_NEAR(panned[198], LIMIT, 1);
+    EXPECT_NEAR(static_cast<double>(panned[199]) / panned[198], (1.0 + gain_of(-600)) / 2.0, 0.001);
+    sound_stop_all();
+
+    // Straight after the pile the quiet voice is still turned down; 0.7 s
+    // later it is back at its own level.
+    ASSERT_EQ(sound_play(4, 0), 1);
+    const std::vector<int16_t> after = mix(11025);
+    const double g = gain_of(-600) * MIXER_HEADROOM;
+    double early = 0.0, early_expected = 0.0;
+    for (int32_t n = 0; n < 11025; ++n) {
+        const double v = voice_at(quiet, 11025, 11025, n, false) * g;
+        ASSERT_LE(std::abs(after[2 * n]), std::abs(v) + TOLERANCE) << n;
+        if (n < 200) {
+            early += std::abs(after[2 * n]);
+            early_expected += std::abs(v);
+        }
+        if (n >= 8000) {
+            ASSERT_NEAR(after[2 * n], v, TOLERANCE) << n;
+        }
+    }
+    EXPECT_LT(early, early_expected * 0.9);
 }
 
 TEST_F(SoundMixer, NoDeviceMixesSilence) {

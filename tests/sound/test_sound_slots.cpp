@@ -118,7 +118,7 @@ TEST_F(SoundSlots, StopRewindsAndPlayRestartsFromTheFirstSample) {
     EXPECT_EQ(position(0), 0u);
     ASSERT_EQ(sound_play(0, 0), 1);
     EXPECT_EQ(mix(16), first);
-    EXPECT_EQ(first[0], (samples[0] - 128) * 256);
+    EXPECT_NEAR(first[0], (samples[0] - 128) * 256 * MIXER_HEADROOM, 1);
     // Play while playing starts again from the beginning too.
     mix(400);
     ASSERT_EQ(sound_play(0, 0), 1);

@@ -103,8 +103,10 @@ float curve(std::initializer_list<std::pair<float, float>> pts, float t) {
 
 // ---- Output ----------------------------------------------------------------
 
-// Scales to the given peak and quantises around 128; silence stays exactly 128.
-std::vector<uint8_t> to_u8(const signal& s, float peak) {
+// Scales to the given peak, in dB below full scale, and quantises around 128;
+// silence stays exactly 128.
+std::vector<uint8_t> to_u8(const signal& s, float peak_dbfs) {
+    const float peak = std::pow(10.0f, peak_dbfs / 20.0f);
     float top = 1e-6f;
     for (float v : s) top = std::max(top, std::abs(v));
     std::vector<uint8_t> out(s.size());
@@ -537,18 +539,24 @@ signal level_jingle() {
 
 }  // namespace
 
+// Peak levels. The game plays a tune, bursts, launches and screams at once,
+// so none comes near full scale: the music sits under the effects, and the
+// effects keep their order of loudness among themselves.
+constexpr float MUSIC_PEAK_DBFS = -9.0f;
+constexpr float EFFECT_PEAK_DBFS = -6.0f;
+
 std::vector<sound> make_sounds() {
     std::vector<sound> out;
-    out.push_back({"intro.wav", to_u8(intro_music(), 0.9f)});
-    out.push_back({"ice2.wav", to_u8(play_music(), 0.9f)});
-    out.push_back({"Expl2.wav", to_u8(burst(), 0.95f)});
-    out.push_back({"Launch.wav", to_u8(launch(), 0.8f)});
-    out.push_back({"LT.wav", to_u8(level_jingle(), 0.85f)});
-    out.push_back({"scream2.wav", to_u8(scream_a(), 0.95f)});
-    out.push_back({"scream2b.wav", to_u8(scream_b(), 0.95f)});
-    out.push_back({"scream3.wav", to_u8(scream_mini(), 0.95f)});
-    out.push_back({"grumbo_laugh1.wav", to_u8(laugh_big(), 0.95f)});
-    out.push_back({"grumbo_laugh2.wav", to_u8(laugh_mini(), 0.9f)});
+    out.push_back({"intro.wav", to_u8(intro_music(), MUSIC_PEAK_DBFS)});
+    out.push_back({"ice2.wav", to_u8(play_music(), MUSIC_PEAK_DBFS)});
+    out.push_back({"Expl2.wav", to_u8(burst(), EFFECT_PEAK_DBFS)});
+    out.push_back({"Launch.wav", to_u8(launch(), EFFECT_PEAK_DBFS - 1.5f)});
+    out.push_back({"LT.wav", to_u8(level_jingle(), EFFECT_PEAK_DBFS - 1.0f)});
+    out.push_back({"scream2.wav", to_u8(scream_a(), EFFECT_PEAK_DBFS)});
+    out.push_back({"scream2b.wav", to_u8(scream_b(), EFFECT_PEAK_DBFS)});
+    out.push_back({"scream3.wav", to_u8(scream_mini(), EFFECT_PEAK_DBFS)});
+    out.push_back({"grumbo_laugh1.wav", to_u8(laugh_big(), EFFECT_PEAK_DBFS)});
+    out.push_back({"grumbo_laugh2.wav", to_u8(laugh_mini(), EFFECT_PEAK_DBFS - 0.5f)});
     return out;
 }
 

@@ -1,0 +1,150 @@
+// Browser back end: start-up, the window (the page's canvas), the event pump,
+// key state, ticks and sleep. The program's nested loops run as written:
+// plat_sleep hands the browser its turn (Asyncify unwinds and later resumes
+// the whole call stack), and the page's events arrive through the handlers
+// registered in web_input.cpp while the program sleeps.
+#include <emscripten.h>
+
+#include "platform/common/window_internal.h"
+#include "platform/input_devices.h"
+#include "platform/web/web_internal.h"
+
+namespace {
+
+bool started = false;      // plat_init ran and plat_quit has not
+double start_ms = 0;       // performance.now() at plat_init
+double busy_total = 0;     // ms spent outside plat_sleep
+double busy_since = 0;     // performance.now() when plat_sleep last returned
+
+// The program sleeps on timers of at most this length, so the picture can
+// be refreshed at about 60 Hz meanwhile.
+constexpr double SLEEP_SLICE_MS = 16;
+// Timers fire a little late; the last stretch of a wait only lets the
+// browser run what is waiting, again and again, so the wait ends on time.
+constexpr double TIMER_LATENESS_MS = 2;
+
+// The page's state, for the player (the text shown) and for tests (the
+// body's data-state attribute).
+EM_JS(void, web_page_state, (const char* state), {
+    var name = UTF8ToString(state);
+    if (typeof window.grumboPageState == 'function') window.grumboPageState(name);
+    else document.body.setAttribute('data-state', name);
+});
+
+// Gives the browser its turn for `ms` milliseconds; 0 only lets waiting
+// events and callbacks run. A zero wait goes through a message rather than a
+// timer: timers set from timers are held back to 4 ms or more.
+EM_ASYNC_JS(void, web_yield, (int ms), {
+    if (ms > 0) {
+        await new Promise(function(resume) { setTimeout(resume, ms); });
+        return;
+    }
+    if (!Module.yieldPort) {
+        var channel = new MessageChannel();
+        var waiting = [];
+        channel.port1.onmessage = function() { var resume = waiting.shift(); if (resume) resume(); };
+        Module.yieldPort = { post: function(resume) { waiting.push(resume); channel.port2.postMessage(0); } };
+    }
+    await new Promise(function(resume) { Module.yieldPort.post(resume); });
+});
+
+EM_JS(void, web_set_cursor, (int visible), {
+    var canvas = document.getElementById('canvas');
+    if (canvas) canvas.style.cursor = visible ? 'default' : 'none';
+});
+
+uint8_t key_code_of(int32_t virtual_key) {
+    if (virtual_key == PLAT_VK_ESCAPE) return PLAT_KEY_ESCAPE;
+    if (virtual_key == PLAT_VK_SPACE) return PLAT_KEY_SPACE;
+    if (virtual_key == PLAT_VK_RETURN) return PLAT_KEY_RETURN;
+    if (virtual_key >= 'A' && virtual_key <= 'Z') {
+        static const uint8_t letters[26] = {
+            PLAT_KEY_A, PLAT_KEY_B, PLAT_KEY_C, PLAT_KEY_D, PLAT_KEY_E, PLAT_KEY_F, PLAT_KEY_G,
+            PLAT_KEY_H, PLAT_KEY_I, PLAT_KEY_J, PLAT_KEY_K, PLAT_KEY_L, PLAT_KEY_M, PLAT_KEY_N,
+            PLAT_KEY_O, PLAT_KEY_P, PLAT_KEY_Q, PLAT_KEY_R, PLAT_KEY_S, PLAT_KEY_T, PLAT_KEY_U,
+            PLAT_KEY_V, PLAT_KEY_W, PLAT_KEY_X, PLAT_KEY_Y, PLAT_KEY_Z};
+        return letters[virtual_key - 'A'];
+    }
+    // 1..9 then 0, in the same order in both numberings.
+    if (virtual_key >= '1' && virtual_key <= '9')
+        return static_cast<uint8_t>(PLAT_KEY_1 + (virtual_key - '1'));
+    if (virtual_key == '0') return PLAT_KEY_0;
+    return 0;
+}
+
+}  // namespace
+
+double web_busy_ms() {
+    return busy_total + (started ? emscripten_get_now() - busy_since : 0);
+}
+
+int32_t plat_init() {
+    if (started) return PLAT_OK;
+    start_ms = emscripten_get_now();
+    busy_since = start_ms;
+    busy_total = 0;
+    web_input_listen();
+    started = true;
+    web_page_state("running");
+    return PLAT_OK;
+}
+
+void plat_quit() {
+    common_reset_windows();
+    if (!started) return;
+    started = false;
+    // The program has ended: the page says so instead of keeping a still picture.
+    EM_ASM({ if (document.pointerLockElement) document.exitPointerLock(); });
+    web_page_state("over");
+}
+
+plat_instance plat_get_instance() {
+    static int instance_marker;
+    return &instance_marker;
+}
+
+// The canvas is the window: there is nothing to open or close.
+int32_t backend_open_window(plat_window*) {
+    if (!started) {
+        common_set_error("the platform was not started");
+        return PLAT_ERR_NO_DEVICE;
+    }
+    return PLAT_OK;
+}
+
+void backend_close_window(plat_window*) {}
+
+void backend_show_cursor(bool visible) { web_set_cursor(visible ? 1 : 0); }
+
+// Events reach us through the page's handlers while the program sleeps;
+// all that is left to do here is keep the picture fresh.
+void backend_pump_events() {
+    if (started) web_video_refresh(false);
+}
+
+uint16_t plat_async_key_state(int32_t virtual_key) {
+    backend_pump_events();
+    uint8_t code = key_code_of(virtual_key);
+    return code && web_input_key_down(code) ? 0x8000 : 0;
+}
+
+uint32_t plat_ticks() {
+    return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - start_ms));
+}
+
+void plat_sleep(uint32_t ms) {
+    const double entered = emscripten_get_now();
+    if (started) busy_total += entered - busy_since;
+    // Sleep in short slices so the picture keeps being refreshed while the
+    // program pauses; every slice gives the browser its turn.
+    for (;;) {
+        backend_pump_events();
+        const double elapsed = emscripten_get_now() - entered;
+        if (elapsed >= ms) break;
+        const double left = ms - elapsed;
+        const double timer = left > SLEEP_SLICE_MS ? SLEEP_SLICE_MS : left - TIMER_LATENESS_MS;
+        web_yield(timer >= 1 ? static_cast<int>(timer) : 0);
+    }
+    if (ms == 0) web_yield(0);
+    busy_since = emscripten_get_now();
+}

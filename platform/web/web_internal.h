@@ -1,0 +1,18 @@
+// Shared between the files of the browser back end only.
+#pragma once
+
+#include <cstdint>
+
+// Implemented by web_video.cpp: shows the primary surface through the current
+// palette on the page's canvas. Without `force` it does so only when a
+// refresh is due (about 60 Hz), so the pump can call it as often as it likes.
+void web_video_refresh(bool force);
+
+// Implemented by web_input.cpp: registers the page's key, mouse and focus
+// handlers (once), and says whether a key (PLAT_KEY_* code) is down now.
+void web_input_listen();
+bool web_input_key_down(uint8_t code);
+
+// Implemented by web_core.cpp: milliseconds the program has spent running
+// (not waiting in plat_sleep) since the page started, for the page's figures.
+double web_busy_ms();
