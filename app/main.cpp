@@ -8,6 +8,8 @@
 #include "app/app.h"
 #include "app/data_dir.h"
 #include "app/options.h"
+#include "gfx/frame_stats.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -60,6 +62,8 @@ int main(int argc, char** argv) {
 
     const plat_settings settings{options.windowed ? 1 : 0, options.mute ? 1 : 0};
     plat_configure(&settings);
+    plat_set_present_options(options.scale, options.present);
+    if (options.stats) frame_stats_enable();
     if (plat_init() != PLAT_OK) {
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
         return 1;
@@ -70,5 +74,6 @@ int main(int argc, char** argv) {
         exit_code = 1;
     }
     plat_quit();
+    frame_stats_print(stdout);
     return exit_code;
 }

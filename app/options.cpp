@@ -12,6 +12,23 @@ std::string set_flag(bool app_options::*field, app_options& options) {
     return {};
 }
 
+// Stores the index of `value` among `words`, or says which words are allowed.
+std::string set_word(int app_options::*field, app_options& options, const char* option,
+                     const char* value, std::initializer_list<const char*> words) {
+    int index = 0;
+    std::string allowed;
+    for (const char* word : words) {
+        if (std::strcmp(value, word) == 0) {
+            options.*field = index;
+            return {};
+        }
+        allowed += (index ? ", " : "") + std::string("'") + word + "'";
+        ++index;
+    }
+    return std::string("invalid argument '") + value + "' for '" + option + "' (valid: " +
+           allowed + ")";
+}
+
 const std::vector<app_option> OPTIONS = {
     {"help", 'h', nullptr, "show this help and exit",
      [](app_options& o, const char*) { return set_flag(&app_options::show_help, o); }},
@@ -27,6 +44,18 @@ const std::vector<app_option> OPTIONS = {
      }},
     {"mute", 0, nullptr, "play without sound (no audio device is opened)",
      [](app_options& o, const char*) { return set_flag(&app_options::mute, o); }},
+    {"scale", 0, "MODE",
+     "fit: fill the screen, aspect kept, even pixel edges (default); integer: whole factor only",
+     [](app_options& o, const char* value) -> std::string {
+         return set_word(&app_options::scale, o, "--scale", value, {"fit", "integer"});
+     }},
+    {"present", 0, "PATH",
+     "auto (default), gpu (renderer texture) or cpu (window surface, for machines without a GPU)",
+     [](app_options& o, const char* value) -> std::string {
+         return set_word(&app_options::present, o, "--present", value, {"auto", "gpu", "cpu"});
+     }},
+    {"stats", 0, nullptr, "print frame timing on exit (intervals between flips)",
+     [](app_options& o, const char*) { return set_flag(&app_options::stats, o); }},
 };
 
 const app_option* find_long(const std::string& name) {

@@ -15,6 +15,9 @@ struct app_options {
     bool windowed = false;      // --window: a 640 × 480 window instead of full screen
     bool mute = false;          // --mute: open no sound output
     std::string data_dir;       // --data DIR: where the pictures and sounds are; empty: search
+    int scale = -1;             // --scale fit|integer: PLAT_SCALE_*; -1: GRUMBO_SCALE or fit
+    int present = -1;           // --present auto|gpu|cpu: PLAT_PRESENT_*; -1: GRUMBO_PRESENT or auto
+    bool stats = false;         // --stats: frame timing on stdout at exit
 };
 
 // One row of the option table.

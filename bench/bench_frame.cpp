@@ -3,7 +3,8 @@
 // 66 × 54, 50 minis at 42 × 28, 4 bursts stretched to 70 × 70, the
 // crosshair, then the picture converted through the palette to 32 bits as
 // presenting does. Done three ways: our surfaces, SDL2's software surfaces,
-// and a floor of plain memset/memcpy over the same destination bytes.
+// and a floor of libc memset/memcpy over the same destination bytes plus the
+// same palette conversion. GRUMBO_BLIT=portable measures the portable path.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/frame_floor.h"
 #include "platform/common/surface_internal.h"
 
 namespace {
@@ -183,13 +185,15 @@ void BM_frame_sdl2(benchmark::State& state) {
 
 // --- floor ------------------------------------------------------------------
 
-// The same destination bytes written by memset and memcpy alone: the clear,
-// every blit's visible rows, and the 32-bit picture.
+// The same destination bytes written by libc's memset and memcpy alone (the
+// clear, every blit's visible rows), then the 32-bit picture converted
+// through the palette as presenting does.
 void BM_frame_floor(benchmark::State& state) {
+    make_palette();
     std::vector<uint8_t> back(SCREEN_W * SCREEN_H), source(SCREEN_W * SCREEN_H, 7);
-    std::vector<uint32_t> rgb(SCREEN_W * SCREEN_H), rgb_source(SCREEN_W * SCREEN_H, 0xFF102030u);
+    std::vector<uint32_t> rgb(SCREEN_W * SCREEN_H);
     const auto placements = scene();
-    std::vector<SDL_Rect> visible;
+    std::vector<floor_rect> visible;
     visible.push_back({0, 0, SCREEN_W, SCREEN_H});  // the background
     for (const placement& p : placements) {
         int x0 = std::max(0, p.to.x), y0 = std::max(0, p.to.y);
@@ -197,11 +201,10 @@ void BM_frame_floor(benchmark::State& state) {
         if (x1 > x0 && y1 > y0) visible.push_back({x0, y0, x1 - x0, y1 - y0});
     }
     for (auto _ : state) {
-        std::memset(back.data(), 0, back.size());
-        for (const SDL_Rect& r : visible)
-            for (int y = r.y; y < r.y + r.h; ++y)
-                std::memcpy(&back[y * SCREEN_W + r.x], &source[y * SCREEN_W + r.x], r.w);
-        std::memcpy(rgb.data(), rgb_source.data(), rgb.size() * 4);
+        frame_floor_copy(back.data(), source.data(), SCREEN_W, SCREEN_H, visible.data(),
+                         static_cast<int>(visible.size()));
+        common_indices_to_argb(back.data(), SCREEN_W, SCREEN_W, SCREEN_H, frame_palette,
+                               rgb.data(), SCREEN_W * 4);
         benchmark::DoNotOptimize(back.data());
         benchmark::DoNotOptimize(rgb.data());
         benchmark::ClobberMemory();

@@ -32,6 +32,8 @@ bob crosshair{};
 
 namespace {
 
+// Every game sprite's frames are in system memory.
+constexpr int32_t SPRITE_MEMORY = static_cast<int32_t>(PLAT_CAPS_SYSTEMMEMORY);
 // Pause the background loader makes after each failed step.
 constexpr uint32_t BACKGROUND_FAIL_PAUSE_MS = 5000;
 // Volume (0–100) of the three screams; rates of the mini scream and the laugh.
@@ -80,10 +82,6 @@ void install_palette(int32_t loaded) {
     if (loaded) palette_set_all(asset_bitmap.palette_entries);
 }
 
-// A destroyed record keeps stale handles; zeroing it makes a second destroy
-// (a replay after shutdown, a shutdown after a failed start) release nothing.
-void forget(bob* sprite) { *sprite = bob{}; }
-
 }  // namespace
 
 int game_sound_play(int32_t id, int32_t flags) {
@@ -92,42 +90,42 @@ int game_sound_play(int32_t id, int32_t flags) {
 }
 
 int game_load_sounds() {
-    snd_intro = sound_load_wav("intro.wav", GAME_SOUND_CONTROLS);
-    snd_music = sound_load_wav("ice2.wav", GAME_SOUND_CONTROLS);
-    snd_burst = sound_load_wav("Expl2.wav", GAME_SOUND_CONTROLS);
-    snd_launch = sound_load_wav("Launch.wav", GAME_SOUND_CONTROLS);
-    snd_level = sound_load_wav("LT.wav", GAME_SOUND_CONTROLS);
-    snd_hit = sound_load_wav("scream2.wav", GAME_SOUND_CONTROLS);
+    snd_intro = sound_load_wav("intro.wav", SOUND_CTRL_DEFAULT);
+    snd_music = sound_load_wav("ice2.wav", SOUND_CTRL_DEFAULT);
+    snd_burst = sound_load_wav("Expl2.wav", SOUND_CTRL_DEFAULT);
+    snd_launch = sound_load_wav("Launch.wav", SOUND_CTRL_DEFAULT);
+    snd_level = sound_load_wav("LT.wav", SOUND_CTRL_DEFAULT);
+    snd_hit = sound_load_wav("scream2.wav", SOUND_CTRL_DEFAULT);
     set_volume(snd_hit, SCREAM_VOLUME);
-    snd_hit_alt = sound_load_wav("scream2b.wav", GAME_SOUND_CONTROLS);
+    snd_hit_alt = sound_load_wav("scream2b.wav", SOUND_CTRL_DEFAULT);
     set_volume(snd_hit_alt, SCREAM_VOLUME);
-    snd_mini_hit = sound_load_wav("scream3.wav", GAME_SOUND_CONTROLS);
+    snd_mini_hit = sound_load_wav("scream3.wav", SOUND_CTRL_DEFAULT);
     set_volume(snd_mini_hit, SCREAM_VOLUME);
     set_rate(snd_mini_hit, MINI_SCREAM_RATE);
-    snd_escape = sound_load_wav("grumbo_laugh1.wav", GAME_SOUND_CONTROLS);
+    snd_escape = sound_load_wav("grumbo_laugh1.wav", SOUND_CTRL_DEFAULT);
     set_rate(snd_escape, LAUGH_RATE);
-    snd_mini_escape = sound_load_wav("grumbo_laugh2.wav", GAME_SOUND_CONTROLS);
+    snd_mini_escape = sound_load_wav("grumbo_laugh2.wav", SOUND_CTRL_DEFAULT);
     return 1;
 }
 
 int game_load_title_sprites() {
     int32_t loaded = load_sheet("Fire.bmp");
-    bob_create(&fire_sprite, 0, 0, 84, 88, 6, BOB_SHOWN | BOB_PLAY_SEQUENCES, GAME_SPRITE_MEMORY);
+    bob_create(&fire_sprite, 0, 0, 84, 88, 6, BOB_SHOWN | BOB_PLAY_SEQUENCES, SPRITE_MEMORY);
     if (loaded) load_frames(&fire_sprite, 6, 3);
-    define_anim(&fire_sprite, 0, SEQ_FIRE);
-    bob_select_anim(&fire_sprite, 0);
+    define_anim(&fire_sprite, ANIM_FIRE, SEQ_FIRE);
+    bob_select_anim(&fire_sprite, ANIM_FIRE);
     bob_set_anim_period(&fire_sprite, 3);
     install_palette(loaded);
     bmp_file_unload(&asset_bitmap);
 
     loaded = load_sheet("grumbo_wave.bmp");
-    bob_create(&wave_sprite, 0, 0, 140, 198, 2, BOB_SHOWN | BOB_CYCLE_FRAMES, GAME_SPRITE_MEMORY);
+    bob_create(&wave_sprite, 0, 0, 140, 198, 2, BOB_SHOWN | BOB_CYCLE_FRAMES, SPRITE_MEMORY);
     if (loaded) load_frames(&wave_sprite, 2, 2);
     bob_set_anim_period(&wave_sprite, 1);
     bmp_file_unload(&asset_bitmap);
 
     loaded = load_sheet("title2.bmp");
-    bob_create(&title_sprite, 0, 0, 200, 74, 1, BOB_SHOWN | BOB_STILL, GAME_SPRITE_MEMORY);
+    bob_create(&title_sprite, 0, 0, 200, 74, 1, BOB_SHOWN | BOB_STILL, SPRITE_MEMORY);
     if (loaded) load_frames(&title_sprite, 1, 1);
     bmp_file_unload(&asset_bitmap);
     return 1;
@@ -136,7 +134,7 @@ int game_load_title_sprites() {
 int game_load_background() {
     int32_t loaded = load_sheet("grumbo_back.bmp");
     if (!bob_create(&background_sprite, 0, 0, 318, 198, 1, BOB_SHOWN | BOB_STILL,
-                    GAME_SPRITE_MEMORY))
+                    SPRITE_MEMORY))
         plat_sleep(BACKGROUND_FAIL_PAUSE_MS);
     // A missing file counts as a failed frame copy: same pause, then go on.
     if (!loaded || !load_frames(&background_sprite, 1, 1)) plat_sleep(BACKGROUND_FAIL_PAUSE_MS);
@@ -148,9 +146,9 @@ int game_load_background() {
 int game_load_grumbo_master() {
     int32_t loaded = load_sheet("grumbo.bmp");
     bob_create(&grumbo_master, 0, 0, 42, 28, 20, BOB_WRAP_X | BOB_SHOWN | BOB_PLAY_SEQUENCES,
-               GAME_SPRITE_MEMORY);
+               SPRITE_MEMORY);
     if (loaded) load_frames(&grumbo_master, 20, 4);
-    grumbo_master.status = 0;
+    grumbo_master.status = GRUMBO_IDLE;
     install_palette(loaded);
     bmp_file_unload(&asset_bitmap);
     return 1;
@@ -159,9 +157,9 @@ int game_load_grumbo_master() {
 int game_create_grumbos() {
     for (bob& g : grumbos) {
         bob_share_frames(&grumbo_master, &g);
-        define_anim(&g, 0, SEQ_WALK);
-        define_anim(&g, 1, SEQ_KNOCKED);
-        g.status = 0;
+        define_anim(&g, ANIM_WALK, SEQ_WALK);
+        define_anim(&g, ANIM_KNOCKED, SEQ_KNOCKED);
+        g.status = GRUMBO_IDLE;
         bob_set_anim_period(&g, 3);
         g.vel_x = 0;
         g.vel_y = 0;
@@ -172,11 +170,11 @@ int game_create_grumbos() {
 int game_create_minis() {
     for (bob& m : minis) {
         bob_share_frames(&grumbo_master, &m);
-        define_anim(&m, 0, SEQ_WALK);
-        define_anim(&m, 1, SEQ_KNOCKED);
-        define_anim(&m, 2, SEQ_FLUNG);
-        define_anim(&m, 3, SEQ_SHRINK);
-        m.status = 0;
+        define_anim(&m, ANIM_WALK, SEQ_WALK);
+        define_anim(&m, ANIM_KNOCKED, SEQ_KNOCKED);
+        define_anim(&m, ANIM_FLUNG, SEQ_FLUNG);
+        define_anim(&m, ANIM_SHRINK, SEQ_SHRINK);
+        m.status = MINI_IDLE;
         bob_set_anim_period(&m, 3);
         bob_set_position(&m, random_next() % MINI_START_X_RANGE, MINI_START_Y);
         m.vel_x = 0;
@@ -189,14 +187,14 @@ int game_load_missiles() {
     int32_t loaded = load_sheet("nuke.bmp");
     for (bob& m : missiles) {
         bob_create(&m, 0, 0, 42, 36, 13, BOB_WRAP_X | BOB_SHOWN | BOB_PLAY_SEQUENCES,
-                   GAME_SPRITE_MEMORY);
+                   SPRITE_MEMORY);
         if (loaded) load_frames(&m, 13, 6);
-        define_anim(&m, 0, SEQ_MISSILE);
-        define_anim(&m, 1, SEQ_BURST);
-        m.status = 3;  // ready
+        define_anim(&m, ANIM_MISSILE, SEQ_MISSILE);
+        define_anim(&m, ANIM_BURST, SEQ_BURST);
+        m.status = MISSILE_STATE_READY;
         bob_set_anim_period(&m, 3);
         bob_set_position(&m, 320, 0);
-        bob_select_anim(&m, 0);
+        bob_select_anim(&m, ANIM_MISSILE);
         m.vel_x = 0;
         m.vel_y = 0;
     }
@@ -209,13 +207,13 @@ int game_load_missiles() {
 int game_load_crosshair() {
     int32_t loaded = load_sheet("nuke_cam.bmp");
     bob_create(&crosshair, 0, 0, 30, 24, 15, BOB_REBOUND | BOB_SHOWN | BOB_PLAY_SEQUENCES,
-               GAME_SPRITE_MEMORY);
+               SPRITE_MEMORY);
     if (loaded) load_frames(&crosshair, 15, 5);
     bob_set_anim_period(&crosshair, 1);
     bob_set_position(&crosshair, 320, 240);
-    define_anim(&crosshair, 0, SEQ_AIM);
-    define_anim(&crosshair, 1, SEQ_AIM_FIRE);
-    bob_select_anim(&crosshair, 0);
+    define_anim(&crosshair, ANIM_AIM, SEQ_AIM);
+    define_anim(&crosshair, ANIM_AIM_FIRE, SEQ_AIM_FIRE);
+    bob_select_anim(&crosshair, ANIM_AIM);
     bob_animate(&crosshair);
     crosshair.vel_x = 0;
     crosshair.vel_y = 0;
@@ -227,19 +225,13 @@ int game_destroy_grumbos() {
     // Sharers first: the master owns the frames they point at.
     for (int32_t i = 0; i < GRUMBO_SLOTS; ++i) {
         bob_destroy_shared(&grumbos[i]);
-        forget(&grumbos[i]);
         bob_destroy_shared(&minis[i]);
-        forget(&minis[i]);
     }
     bob_destroy_shared(&grumbo_master);
-    forget(&grumbo_master);
     return 1;
 }
 
 int game_destroy_missiles() {
-    for (bob& m : missiles) {
-        bob_destroy(&m);
-        forget(&m);
-    }
+    for (bob& m : missiles) bob_destroy(&m);
     return 1;
 }

@@ -12,10 +12,36 @@
 constexpr int32_t GRUMBO_SLOTS = 50;
 // Missiles the player owns.
 constexpr int32_t MISSILE_COUNT = 4;
-// Memory flags every game sprite is created with (system memory).
-constexpr int32_t GAME_SPRITE_MEMORY = 0x800;
-// Buffer control flags of every game sound: frequency, pan and volume.
-constexpr int32_t GAME_SOUND_CONTROLS = 0x20 | 0x40 | 0x80;
+
+// Grumbo slot states, kept in each grumbos[i].status.
+constexpr int32_t GRUMBO_IDLE = 0;     // not in play
+constexpr int32_t GRUMBO_KNOCKED = 1;  // hit; plays its knocked sequence in place
+constexpr int32_t GRUMBO_FALLING = 2;  // released; falls, can be hit or get past
+constexpr int32_t GRUMBO_WAITING = 3;  // part of this wave, not yet released
+
+// Mini slot states, kept in each minis[i].status.
+constexpr int32_t MINI_IDLE = 0;       // not in play
+constexpr int32_t MINI_FLUNG = 1;      // the piece thrown up by a hit Grumbo
+constexpr int32_t MINI_DYING = 2;      // hit; plays its knocked sequence in place
+constexpr int32_t MINI_FALLING = 3;    // a mini in play; falls, can be hit or get past
+constexpr int32_t MINI_SHRINKING = 4;  // the flung piece turning into a mini
+
+// Missile states, kept in each missile's status.
+constexpr int32_t MISSILE_STATE_BURSTING = 1;  // bursting at its target; hits what it overlaps
+constexpr int32_t MISSILE_STATE_FALLING = 2;   // falling towards its target_y
+constexpr int32_t MISSILE_STATE_READY = 3;     // available for a launch; not drawn
+
+// Sequence slots of the Grumbos and minis (a Grumbo has the first two).
+constexpr int32_t ANIM_WALK = 0;
+constexpr int32_t ANIM_KNOCKED = 1;
+constexpr int32_t ANIM_FLUNG = 2;
+constexpr int32_t ANIM_SHRINK = 3;
+// Sequence slots of the missiles, of the crosshair and of the title's fires.
+constexpr int32_t ANIM_MISSILE = 0;
+constexpr int32_t ANIM_BURST = 1;
+constexpr int32_t ANIM_AIM = 0;
+constexpr int32_t ANIM_AIM_FIRE = 1;
+constexpr int32_t ANIM_FIRE = 0;
 
 // Animation sequence tables, frame indices in play order.
 constexpr int32_t SEQ_WALK[] = {0, 1, 0, 2, 0, 1, 3, 0, 2};

@@ -7,6 +7,7 @@
 #include "game/waves.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"
+#include "gfx/random.h"
 #include "input/input.h"
 #include "platform/window.h"
 #include "sound/sound.h"
@@ -20,17 +21,21 @@ constexpr int32_t SCREEN_BITS = 8;
 // Milliseconds per play frame: the game's speed.
 constexpr uint32_t PLAY_FRAME_MS = 25;
 
-bool escape_down() { return (plat_async_key_state(PLAT_VK_ESCAPE) & 0x8000) != 0; }
+bool escape_down() { return plat_key_down(PLAT_VK_ESCAPE) != 0; }
 
 // After a title screen: Escape, or the window closed while it ran.
 bool quit_wanted() { return escape_down() || plat_close_requested(); }
 
-// Destroys a sprite that may never have been created and leaves its record
-// zeroed, so nothing is released twice if the game is started again in the
-// same process (tests and the replay tool do).
-void sprite_destroy(bob* sprite) {
-    bob_destroy(sprite);
-    *sprite = bob{};
+// Runs a title screen; true when play goes on. A player leaving it gets the
+// close request as the screen ends, and the check after it posts one more
+// while Escape is still down or the window was closed (so both are queued).
+bool title_then_play() {
+    if (title_screen() == TITLE_LEAVE) game_post_close_request();
+    if (quit_wanted()) {
+        game_post_close_request();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -50,11 +55,7 @@ int game_init() {
     display_clipper = surface_attach_clipper(back_surface, 1, &screen);
     game_load_title_sprites();
 
-    title_screen();
-    if (quit_wanted()) {
-        game_post_close_request();
-        return 0;
-    }
+    if (!title_then_play()) return 0;
 
     // The play sprites are loaded only once the player has chosen to play.
     game_load_background();
@@ -81,16 +82,11 @@ int game_main() {
         // The summary is on screen; the title runs in this frame, which ends unflipped.
         surface_fill(back_surface, 0);
         sound_stop_all();
-        title_screen();
-        if (quit_wanted()) {
-            game_post_close_request();
-            return 0;
-        }
-        return 1;
+        return title_then_play() ? 1 : 0;
     }
 
     missiles_update();
-    status_line_draw();
+    status_line_draw(kills, missiles_used, grumbos_past);
     bob_move(&crosshair);
     bob_draw(&crosshair, back_surface);
     bob_animate(&crosshair);
@@ -105,20 +101,20 @@ int game_shutdown() {
     game_destroy_grumbos();
     game_destroy_missiles();
     sound_delete_all();
-    sprite_destroy(&title_sprite);
-    sprite_destroy(&wave_sprite);
-    sprite_destroy(&fire_sprite);
-    sprite_destroy(&background_sprite);
-    sprite_destroy(&crosshair);
+    bob_destroy(&title_sprite);
+    bob_destroy(&wave_sprite);
+    bob_destroy(&fire_sprite);
+    bob_destroy(&background_sprite);
+    bob_destroy(&crosshair);
     mouse_release();
     input_shutdown();
     sound_shutdown();
     display_shutdown();
-
-    // The pools' records, like the sprites above, start from zero next time.
-    for (bob& sprite : grumbos) sprite = bob{};
-    for (bob& sprite : minis) sprite = bob{};
-    for (bob& sprite : missiles) sprite = bob{};
-    grumbo_master = bob{};
     return 1;
+}
+
+void game_rules_reset() {
+    waves_reset();
+    player_reset();
+    random_seed(1);
 }

@@ -10,3 +10,6 @@ int game_main();
 int game_shutdown();
 // Posts the close request (PLAT_WM_DESTROY) to the program's window.
 void game_post_close_request();
+// Puts the rules, the player and the random generator back to their start
+// values (a fresh program), for tests and replays. Sprites are untouched.
+void game_rules_reset();

@@ -23,11 +23,6 @@ constexpr int32_t MISSILE_START_Y = -50;
 // The burst is placed this far left of the launch x and drawn this size.
 constexpr int32_t BURST_SHIFT_X = 5;
 constexpr int32_t BURST_DRAW_SIZE = 70;
-// Crosshair sequence slots and missile sequence slots.
-constexpr int32_t ANIM_AIM = 0;
-constexpr int32_t ANIM_AIM_FIRE = 1;
-constexpr int32_t ANIM_MISSILE = 0;
-constexpr int32_t ANIM_BURST = 1;
 
 // Adds a mouse delta and clamps in 64 bits, so no motion can overflow the position.
 int32_t move_clamped(int32_t position, int32_t delta, int32_t high) {
@@ -113,3 +108,15 @@ void missiles_update() {
         }
     }
 }
+
+void player_reset() {
+    fire_cooldown = 0;
+    crosshair_flash = -1;
+    missiles_used = 0;
+    for (int32_t j = 0; j < MISSILE_COUNT; ++j) {
+        target_y[j] = 0;
+        burst_timer[j] = 0;
+    }
+}
+
+void player_game_lost() { missiles_used = 0; }

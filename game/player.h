@@ -6,11 +6,6 @@
 
 #include "game/assets.h"
 
-// Missile states, kept in each missile's status.
-constexpr int32_t MISSILE_STATE_BURSTING = 1;  // bursting at its target; hits what it overlaps
-constexpr int32_t MISSILE_STATE_FALLING = 2;   // falling towards its target_y
-constexpr int32_t MISSILE_STATE_READY = 3;     // available for a launch; not drawn
-
 // Frames a burst lasts (the missile is ready again in the last of them).
 constexpr int32_t BURST_FRAMES = 36;
 // Pixels a falling missile drops each frame.
@@ -31,3 +26,7 @@ extern int32_t burst_timer[MISSILE_COUNT];
 void player_input();
 // Moves, bursts and draws the missiles on the back surface.
 void missiles_update();
+// Puts the player's globals back to their start values (a fresh program).
+void player_reset();
+// A game was lost: the next one counts its missiles from zero.
+void player_game_lost();

@@ -4,9 +4,6 @@
 #include <cstdio>
 
 #include "game/assets.h"
-#include "game/game.h"
-#include "game/player.h"
-#include "game/waves.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"
 #include "gfx/text.h"
@@ -30,8 +27,54 @@ const char* const story_lines[STORY_LINE_COUNT] = {
 
 namespace {
 
+// The story: lines start at STORY_START_Y and rise half a pixel a frame,
+// fading in while below STORY_FADE_IN_Y and out once above STORY_FADE_OUT_Y,
+// dark above STORY_DARK_Y, and rest at the top (y 0) once above
+// STORY_REST_Y. A line reaching STORY_NEXT_LINE_Y sets the next one off.
 constexpr int32_t STORY_X = 35;
 constexpr float STORY_START_Y = 250.0f;
+constexpr float STORY_STEP = 0.5f;
+constexpr float STORY_FADE_IN_Y = 225.0f;
+constexpr float STORY_FADE_OUT_Y = 50.0f;
+constexpr float STORY_DARK_Y = 25.0f;
+constexpr float STORY_REST_Y = 5.0f;
+constexpr float STORY_TOP_Y = 0.0f;
+constexpr float STORY_NEXT_LINE_Y = 230.0f;
+constexpr int32_t STORY_FADE_STEP = 5;
+// The last line's heights at which the figure waves (once per story) and the logo shows.
+constexpr float WAVE_STEP_Y = 26.0f;
+constexpr float LOGO_SHOWN_Y = STORY_TOP_Y;
+// Frames the prompt stays shown, and then hidden.
+constexpr int32_t PROMPT_BLINK_FRAMES = 50;
+
+// Where the title screen's pictures go, and the sizes they are drawn at.
+constexpr int32_t WAVE_X = 150, WAVE_Y = 200;
+constexpr int32_t WAVE_DRAW_W = 340, WAVE_DRAW_H = 380;
+constexpr int32_t LOGO_X = 25, LOGO_Y = 10;
+constexpr int32_t LOGO_DRAW_W = 590, LOGO_DRAW_H = 240;
+constexpr int32_t FIRE_LEFT_X = 75, FIRE_RIGHT_X = 481, FIRE_Y = 350;
+constexpr int32_t PROMPT_X = 225, PROMPT_Y = 400;
+
+// The level banner: the word, its number beside it, the warning below.
+constexpr int32_t BANNER_X = 270, BANNER_NUMBER_X = 320, BANNER_Y = 240;
+constexpr int32_t WARNING_X = 180, WARNING_Y = 270;
+
+// The summary: lines at SUMMARY_X, SUMMARY_LINE_GAP apart from SUMMARY_Y,
+// each number at its place inside its line's blank gap.
+constexpr int32_t SUMMARY_X = 190;
+constexpr int32_t SUMMARY_Y = 240;
+constexpr int32_t SUMMARY_LINE_GAP = 40;
+constexpr int32_t SUMMARY_KILLS_X = 307;
+constexpr int32_t SUMMARY_USED_X = 285;
+constexpr int32_t SUMMARY_RATIO_X = 396;
+constexpr uint32_t SUMMARY_LINE_PAUSE_MS = 1000;
+
+// The status line: each label, and its number's place.
+constexpr int32_t STATUS_KILLS_X = 10, STATUS_KILLS_Y = 10;
+constexpr int32_t STATUS_KILLS_NUMBER_X = 30, STATUS_KILLS_NUMBER_Y = 23;
+constexpr int32_t STATUS_BOTTOM_Y = 460;
+constexpr int32_t STATUS_USED_X = 10, STATUS_USED_NUMBER_X = 140;
+constexpr int32_t STATUS_PAST_X = 400, STATUS_PAST_NUMBER_X = 520;
 
 // One number as plain decimal text at its own position.
 void number_draw(int32_t value, int32_t x, int32_t y, uint32_t colour, plat_surface* surface) {
@@ -44,15 +87,12 @@ void number_draw(int32_t value, int32_t x, int32_t y, uint32_t colour, plat_surf
 // left when it is too wide for the gap, so it never runs into the word that
 // ends the gap (the gaps were laid out for a wider font's short numbers).
 void number_in_gap(int32_t value, int32_t x, int32_t y, const char* line_to_gap_end) {
-    constexpr int32_t SUMMARY_X = 190;
     constexpr int32_t CLEARANCE = 4;
     char text[16];
     std::snprintf(text, sizeof text, "%d", static_cast<int>(value));
     const int32_t limit = SUMMARY_X + text_width(line_to_gap_end) - CLEARANCE - text_width(text);
     text_draw_rgb(text, x < limit ? x : limit, y, TEXT_RED, primary_surface);
 }
-
-bool key_down(int32_t virtual_key) { return (plat_async_key_state(virtual_key) & 0x8000) != 0; }
 
 // Working values of one run of the title screen; fresh at every (re)start.
 struct title_state {
@@ -67,7 +107,7 @@ struct title_state {
 void title_start(title_state* state) {
     sound_stop_all();
     wave_sprite.current_frame = 0;
-    bob_set_position(&wave_sprite, 150, 200);
+    bob_set_position(&wave_sprite, WAVE_X, WAVE_Y);
     surface_fill(primary_surface, 0);
     if (snd_intro >= 0) sound_play(snd_intro, SOUND_PLAY_LOOPING);
     for (int32_t i = 0; i < STORY_LINE_COUNT; ++i) {
@@ -80,24 +120,24 @@ void title_start(title_state* state) {
     state->title_frames = 0;
 }
 
-// Fade in below 225, hold, fade out above 50, then rest at the top unseen.
+// One frame of the rising, fading story lines.
 void story_step(title_state* state) {
     for (int32_t i = 0; i < STORY_LINE_COUNT; ++i) {
         if (!state->line_active[i]) continue;
         float& y = state->line_y[i];
         int32_t& brightness = state->line_brightness[i];
-        if (y > 225.0f) {
-            brightness += 5;
-        } else if (y < 50.0f) {
-            brightness -= 5;
-            if (y < 25.0f) brightness = 0;
+        if (y > STORY_FADE_IN_Y) {
+            brightness += STORY_FADE_STEP;
+        } else if (y < STORY_FADE_OUT_Y) {
+            brightness -= STORY_FADE_STEP;
+            if (y < STORY_DARK_Y) brightness = 0;
         }
-        y -= 0.5f;
-        if (y < 5.0f) y = 0.0f;
+        y -= STORY_STEP;
+        if (y < STORY_REST_Y) y = STORY_TOP_Y;
     }
     // Steps of 0.5 from 250 are exact in float, so the equality tests hold once.
     for (int32_t i = 0; i + 1 < STORY_LINE_COUNT; ++i)
-        if (state->line_y[i] == 230.0f) state->line_active[i + 1] = true;
+        if (state->line_y[i] == STORY_NEXT_LINE_Y) state->line_active[i + 1] = true;
     for (int32_t i = 0; i < STORY_LINE_COUNT; ++i) {
         if (!state->line_active[i]) continue;
         uint32_t colour = STORY_CYAN * (static_cast<uint32_t>(state->line_brightness[i]) & 0xFF);
@@ -108,7 +148,7 @@ void story_step(title_state* state) {
 
 }  // namespace
 
-void title_screen() {
+int32_t title_screen() {
     title_state state{};
     title_start(&state);
     for (;;) {
@@ -117,21 +157,21 @@ void title_screen() {
         story_step(&state);
         const float last_y = state.line_y[STORY_LINE_COUNT - 1];
         // The waving figure takes one step per story, late in it.
-        if (last_y == 26.0f) bob_animate(&wave_sprite);
+        if (last_y == WAVE_STEP_Y) bob_animate(&wave_sprite);
         // The story is over: the logo.
-        if (last_y == 0.0f) {
-            bob_set_position(&title_sprite, 25, 10);
-            bob_draw_scaled(&title_sprite, 590, 240, back_surface);
+        if (last_y == LOGO_SHOWN_Y) {
+            bob_set_position(&title_sprite, LOGO_X, LOGO_Y);
+            bob_draw_scaled(&title_sprite, LOGO_DRAW_W, LOGO_DRAW_H, back_surface);
         }
-        bob_set_position(&fire_sprite, 75, 350);
+        bob_set_position(&fire_sprite, FIRE_LEFT_X, FIRE_Y);
         bob_draw(&fire_sprite, back_surface);
-        bob_set_position(&fire_sprite, 481, 350);
+        bob_set_position(&fire_sprite, FIRE_RIGHT_X, FIRE_Y);
         bob_draw(&fire_sprite, back_surface);
         bob_animate(&fire_sprite);
-        bob_draw_scaled(&wave_sprite, 340, 380, back_surface);
+        bob_draw_scaled(&wave_sprite, WAVE_DRAW_W, WAVE_DRAW_H, back_surface);
         if (state.prompt_visible)
-            text_draw_rgb("PRESS SPACE BAR TO START!!", 225, 400, TEXT_RED, back_surface);
-        if (++state.blink_counter % 50 == 0) {
+            text_draw_rgb("PRESS SPACE BAR TO START!!", PROMPT_X, PROMPT_Y, TEXT_RED, back_surface);
+        if (++state.blink_counter % PROMPT_BLINK_FRAMES == 0) {
             state.prompt_visible = !state.prompt_visible;
             state.blink_counter = 0;
         }
@@ -139,47 +179,52 @@ void title_screen() {
             title_start(&state);
             continue;
         }
-        if (key_down(PLAT_VK_SPACE)) {
+        if (plat_key_down(PLAT_VK_SPACE)) {
             sound_stop_all();
-            return;
+            return TITLE_PLAY;
         }
         // Closing the window ends the title screen as Escape does: this
         // loop handles no messages, so the close request would wait.
-        if (key_down(PLAT_VK_ESCAPE) || plat_close_requested()) {
+        if (plat_key_down(PLAT_VK_ESCAPE) || plat_close_requested()) {
             sound_stop_all();
-            game_post_close_request();
-            return;
+            return TITLE_LEAVE;
         }
         clock_wait(TITLE_FRAME_MS);
         display_flip();
     }
 }
 
-void level_banner_draw() {
-    text_draw_rgb("LEVEL", 270, 240, TEXT_RED, primary_surface);
-    number_draw(level, 320, 240, TEXT_RED, primary_surface);
-    if (level == 4)
-        text_draw_rgb("WATCH OUT FOR THE MINI GRUMBOS!", 180, 270, TEXT_RED, primary_surface);
+void level_banner_draw(int32_t level, int32_t warn_of_minis) {
+    text_draw_rgb("LEVEL", BANNER_X, BANNER_Y, TEXT_RED, primary_surface);
+    number_draw(level, BANNER_NUMBER_X, BANNER_Y, TEXT_RED, primary_surface);
+    if (warn_of_minis)
+        text_draw_rgb("WATCH OUT FOR THE MINI GRUMBOS!", WARNING_X, WARNING_Y, TEXT_RED,
+                      primary_surface);
 }
 
-void game_over_summary_draw() {
-    text_draw_rgb("GRUMBO KICKED YOUR ACE!", 190, 240, TEXT_RED, primary_surface);
-    plat_sleep(1000);
-    text_draw_rgb("BUT YOU GOT               Of THEM", 190, 280, TEXT_RED, primary_surface);
-    number_in_gap(kills, 307, 280, "BUT YOU GOT               ");
-    plat_sleep(1000);
-    text_draw_rgb("YOU USED               MISSLES", 190, 320, TEXT_RED, primary_surface);
-    number_in_gap(missiles_used, 285, 320, "YOU USED               ");
-    plat_sleep(1000);
-    text_draw_rgb("YOUR HIT/MISS RATIO WAS:            %", 190, 360, TEXT_RED, primary_surface);
-    number_in_gap(hit_ratio, 396, 360, "YOUR HIT/MISS RATIO WAS:            ");
+void game_over_summary_draw(int32_t kills, int32_t missiles_used, int32_t hit_ratio) {
+    int32_t y = SUMMARY_Y;
+    text_draw_rgb("GRUMBO KICKED YOUR ACE!", SUMMARY_X, y, TEXT_RED, primary_surface);
+    plat_sleep(SUMMARY_LINE_PAUSE_MS);
+    y += SUMMARY_LINE_GAP;
+    text_draw_rgb("BUT YOU GOT               Of THEM", SUMMARY_X, y, TEXT_RED, primary_surface);
+    number_in_gap(kills, SUMMARY_KILLS_X, y, "BUT YOU GOT               ");
+    plat_sleep(SUMMARY_LINE_PAUSE_MS);
+    y += SUMMARY_LINE_GAP;
+    text_draw_rgb("YOU USED               MISSLES", SUMMARY_X, y, TEXT_RED, primary_surface);
+    number_in_gap(missiles_used, SUMMARY_USED_X, y, "YOU USED               ");
+    plat_sleep(SUMMARY_LINE_PAUSE_MS);
+    y += SUMMARY_LINE_GAP;
+    text_draw_rgb("YOUR HIT/MISS RATIO WAS:            %", SUMMARY_X, y, TEXT_RED,
+                  primary_surface);
+    number_in_gap(hit_ratio, SUMMARY_RATIO_X, y, "YOUR HIT/MISS RATIO WAS:            ");
 }
 
-void status_line_draw() {
-    text_draw_rgb("GRUMBOS KILLED:", 10, 10, TEXT_GREEN, back_surface);
-    number_draw(kills, 30, 23, TEXT_GREEN, back_surface);
-    text_draw_rgb("MISSLES USED:", 10, 460, TEXT_GREEN, back_surface);
-    number_draw(missiles_used, 140, 460, TEXT_GREEN, back_surface);
-    text_draw_rgb("GRUMBOS PAST: ", 400, 460, TEXT_GREEN, back_surface);
-    number_draw(grumbos_past, 520, 460, TEXT_GREEN, back_surface);
+void status_line_draw(int32_t kills, int32_t missiles_used, int32_t grumbos_past) {
+    text_draw_rgb("GRUMBOS KILLED:", STATUS_KILLS_X, STATUS_KILLS_Y, TEXT_GREEN, back_surface);
+    number_draw(kills, STATUS_KILLS_NUMBER_X, STATUS_KILLS_NUMBER_Y, TEXT_GREEN, back_surface);
+    text_draw_rgb("MISSLES USED:", STATUS_USED_X, STATUS_BOTTOM_Y, TEXT_GREEN, back_surface);
+    number_draw(missiles_used, STATUS_USED_NUMBER_X, STATUS_BOTTOM_Y, TEXT_GREEN, back_surface);
+    text_draw_rgb("GRUMBOS PAST: ", STATUS_PAST_X, STATUS_BOTTOM_Y, TEXT_GREEN, back_surface);
+    number_draw(grumbos_past, STATUS_PAST_NUMBER_X, STATUS_BOTTOM_Y, TEXT_GREEN, back_surface);
 }

@@ -20,15 +20,20 @@ constexpr uint32_t TEXT_RED = 0x0000FF;
 // A story line of brightness b is STORY_CYAN × b (blue = green = b).
 constexpr uint32_t STORY_CYAN = 0x010100;
 
+// What the player chose on the title screen.
+constexpr int32_t TITLE_LEAVE = 0;  // Escape, or the window was closed
+constexpr int32_t TITLE_PLAY = 1;   // space
+
 // The title and story screen, a modal loop of one frame per 35 ms. Returns
-// when space is down, or after posting the close request when Escape is
-// down; either way with every sound stopped.
-void title_screen();
-// "LEVEL <level>" (and the mini Grumbo warning at level 4) on the visible
-// primary surface, right after the level transition.
-void level_banner_draw();
-// The four lines of the lost game's summary on the primary surface, 1000 ms
-// apart (3000 ms in all), from kills, missiles_used and hit_ratio.
-void game_over_summary_draw();
+// TITLE_PLAY when space is down, TITLE_LEAVE when Escape is down or the
+// window was closed; either way with every sound stopped. Posting the close
+// request is the caller's.
+int32_t title_screen();
+// "LEVEL <level>" on the visible primary surface, right after the level
+// transition, with the warning that minis are coming when `warn_of_minis`.
+void level_banner_draw(int32_t level, int32_t warn_of_minis);
+// The four lines of a lost game's summary on the primary surface, 1000 ms
+// apart (3000 ms in all).
+void game_over_summary_draw(int32_t kills, int32_t missiles_used, int32_t hit_ratio);
 // Kills, missiles used and Grumbos past, in green on the back surface.
-void status_line_draw();
+void status_line_draw(int32_t kills, int32_t missiles_used, int32_t grumbos_past);

@@ -9,21 +9,9 @@
 #include "platform/window.h"
 #include "sound/sound.h"
 
-int32_t level = 0;
-int32_t spawn_clock = 1;
-int32_t spawn_interval = 60;
-int32_t speed_grade = 1;
-int32_t spawned_count = 0;
-int32_t wave_size = 0;
-int32_t kills = 0;
-int32_t grumbos_past = 0;
-bool game_over = false;
-int32_t hit_ratio = 0;
-
 namespace {
 
-// Starting spawn interval, how much each level takes off it, and its floor.
-constexpr int32_t SPAWN_INTERVAL_START = 60;
+// How much each level takes off the spawn interval, and its floor.
 constexpr int32_t SPAWN_INTERVAL_STEP = 2;
 constexpr int32_t SPAWN_INTERVAL_MIN = 10;
 // Grumbo slots per level number, and the most a wave can have.
@@ -41,13 +29,41 @@ constexpr int32_t GRUMBO_DRAW_W = 66;
 constexpr int32_t GRUMBO_DRAW_H = 54;
 // The flung piece is kept on screen horizontally.
 constexpr int32_t FLUNG_MAX_X = 574;
-// Sequence slots of the pool sprites.
-constexpr int32_t ANIM_WALK = 0;
-constexpr int32_t ANIM_KNOCKED = 1;
-constexpr int32_t ANIM_FLUNG = 2;
-constexpr int32_t ANIM_SHRINK = 3;
-// Minis appear from this level on.
-constexpr int32_t FIRST_MINI_LEVEL = 4;
+
+// Hit boxes, as offsets from a sprite's corner and sizes: the part of a
+// burst that hits, and the parts of a Grumbo and of a mini that can be hit.
+struct hit_box {
+    int32_t x, y, w, h;
+};
+constexpr hit_box BURST_BOX = {3, 3, 64, 64};
+constexpr hit_box GRUMBO_BOX = {5, 5, 55, 45};
+constexpr hit_box MINI_BOX = {5, 5, 32, 18};
+// A hit Grumbo flings its piece up and sideways at random: vel_x is
+// FLING_X_SPREAD / 2 − (0 … FLING_X_SPREAD − 1), vel_y is
+// −FLING_UP_MIN − (0 … FLING_UP_SPREAD − 1).
+constexpr int32_t FLING_X_SPREAD = 10;
+constexpr int32_t FLING_UP_MIN = 5;
+constexpr int32_t FLING_UP_SPREAD = 5;
+// A released Grumbo drifts sideways by
+// RELEASE_DRIFT_SPREAD / 2 − (0 … RELEASE_DRIFT_SPREAD − 1).
+constexpr int32_t RELEASE_DRIFT_SPREAD = 5;
+// A hit Grumbo screams its rarer scream 1 time in HIT_SCREAM_ODDS.
+constexpr int32_t HIT_SCREAM_ODDS = 5;
+
+}  // namespace
+
+int32_t level = 0;
+int32_t spawn_clock = 1;
+int32_t spawn_interval = SPAWN_INTERVAL_START;
+int32_t speed_grade = 1;
+int32_t spawned_count = 0;
+int32_t wave_size = 0;
+int32_t kills = 0;
+int32_t grumbos_past = 0;
+bool game_over = false;
+int32_t hit_ratio = 0;
+
+namespace {
 
 // Runs a wipe on the visible screen. Without screen memory (display lost or
 // never opened) the wipe is skipped and the caller goes on.
@@ -57,13 +73,15 @@ void primary_transition(int32_t effect) {
     primary_unlock();
 }
 
-// 1 when the burst of missile j overlaps the given target box.
-int32_t burst_hits(const bob& missile, int32_t x, int32_t y, int32_t w, int32_t h) {
-    return boxes_overlap(x, y, w, h, missile.pos_x + 3, missile.pos_y + 3, 64, 64);
+// 1 when the missile's burst overlaps the target's hit box.
+int32_t burst_hits(const bob& missile, const bob& target, const hit_box& box) {
+    return boxes_overlap(target.pos_x + box.x, target.pos_y + box.y, box.w, box.h,
+                         missile.pos_x + BURST_BOX.x, missile.pos_y + BURST_BOX.y, BURST_BOX.w,
+                         BURST_BOX.h);
 }
 
 void mini_update(bob& m) {
-    // a: dying
+    // A hit mini plays its knocked sequence in place, then leaves play.
     if (m.status == MINI_DYING) {
         if (m.user_counters[0] < KNOCKED_FRAMES) {
             bob_draw(&m, back_surface);
@@ -73,11 +91,12 @@ void mini_update(bob& m) {
             m.status = MINI_IDLE;
         }
     }
-    // b: falling, hits; every overlapping burst counts, even after the first.
+    // A falling mini is hit by every burst it overlaps, each counting a
+    // kill, even after the first has knocked it.
     if (m.status == MINI_FALLING) {
         for (const bob& missile : missiles) {
             if (missile.status != MISSILE_STATE_BURSTING) continue;
-            if (!burst_hits(missile, m.pos_x + 5, m.pos_y + 5, 32, 18)) continue;
+            if (!burst_hits(missile, m, MINI_BOX)) continue;
             game_sound_play(snd_mini_hit, 0);
             bob_select_anim(&m, ANIM_KNOCKED);
             m.user_counters[0] = 0;
@@ -89,7 +108,8 @@ void mini_update(bob& m) {
             ++kills;
         }
     }
-    // c: falling, motion
+    // A falling mini still in play is drawn and moved; one that reached the
+    // bottom gets past.
     if (m.status == MINI_FALLING) {
         if (m.pos_y < BOTTOM_Y) {
             bob_draw(&m, back_surface);
@@ -103,7 +123,7 @@ void mini_update(bob& m) {
             m.vel_x = 0;
         }
     }
-    // d: shrinking into a mini
+    // The flung piece shrinks step by step, then falls as a mini.
     if (m.status == MINI_SHRINKING) {
         if (m.user_counters[0] < KNOCKED_FRAMES) {
             int32_t c = ++m.user_counters[0];
@@ -121,7 +141,9 @@ void mini_update(bob& m) {
 }
 
 void grumbo_update(bob& g, bob& m) {
-    // e: knocked, with its flung piece
+    // A knocked Grumbo stays in place while its flung piece flies up and
+    // slows down (kept on screen sideways); then the Grumbo leaves play and,
+    // from FIRST_MINI_LEVEL on, the piece starts to shrink into a mini.
     if (g.status == GRUMBO_KNOCKED) {
         if (g.user_counters[0] < KNOCKED_FRAMES) {
             if (m.vel_y != 0)
@@ -149,12 +171,13 @@ void grumbo_update(bob& g, bob& m) {
             }
         }
     }
-    // f: falling, hits; every overlapping burst counts, even after the first.
+    // A falling Grumbo is hit by every burst it overlaps, each counting a
+    // kill and flinging its piece again, even after the first has knocked it.
     if (g.status == GRUMBO_FALLING) {
         for (const bob& missile : missiles) {
             if (missile.status != MISSILE_STATE_BURSTING) continue;
-            if (!burst_hits(missile, g.pos_x + 5, g.pos_y + 5, 55, 45)) continue;
-            game_sound_play(random_next() % 5 > 0 ? snd_hit : snd_hit_alt, 0);
+            if (!burst_hits(missile, g, GRUMBO_BOX)) continue;
+            game_sound_play(random_next() % HIT_SCREAM_ODDS > 0 ? snd_hit : snd_hit_alt, 0);
             bob_select_anim(&g, ANIM_KNOCKED);
             g.user_counters[0] = 0;
 
@@ -162,8 +185,8 @@ void grumbo_update(bob& g, bob& m) {
             m.user_counters[0] = 0;
             m.pos_x = g.pos_x;
             m.pos_y = g.pos_y;
-            m.vel_x = 5 - random_next() % 10;
-            m.vel_y = -5 - random_next() % 5;
+            m.vel_x = FLING_X_SPREAD / 2 - random_next() % FLING_X_SPREAD;
+            m.vel_y = -FLING_UP_MIN - random_next() % FLING_UP_SPREAD;
             bob_draw_scaled(&m, GRUMBO_DRAW_W, GRUMBO_DRAW_H, back_surface);
             bob_animate(&m);
             bob_move(&m);
@@ -177,7 +200,8 @@ void grumbo_update(bob& g, bob& m) {
             ++kills;
         }
     }
-    // g: falling, motion; the side edges wrap, only the bottom lets it past.
+    // A falling Grumbo still in play is drawn and moved (the side edges
+    // wrap); one that reached the bottom gets past.
     if (g.status == GRUMBO_FALLING) {
         if (g.pos_y < BOTTOM_Y) {
             bob_draw_scaled(&g, GRUMBO_DRAW_W, GRUMBO_DRAW_H, back_surface);
@@ -202,7 +226,7 @@ void game_lost() {
                     : static_cast<int32_t>(static_cast<double>(kills) / missiles_used * 100.0);
     for (bob& g : grumbos) g.status = GRUMBO_IDLE;
     primary_transition(TRANSITION_WIPE_ALL);
-    game_over_summary_draw();
+    game_over_summary_draw(kills, missiles_used, hit_ratio);
     // Every slot, not only those of this wave, so the next game starts clean
     // whatever wave_size holds.
     for (int32_t i = 0; i < GRUMBO_SLOTS; ++i) {
@@ -213,7 +237,7 @@ void game_lost() {
     plat_sleep(GAME_OVER_PAUSE_MS);
     game_over = true;
     kills = 0;
-    missiles_used = 0;
+    player_game_lost();
 }
 
 }  // namespace
@@ -222,13 +246,13 @@ void level_advance() {
     for (int32_t i = GRUMBO_SLOTS - 1; i >= 0; --i) {
         if (grumbos[i].status != GRUMBO_IDLE || minis[i].status != MINI_IDLE) return;
     }
-    plat_palette_entry saved[256];
+    plat_palette_entry saved[PALETTE_SIZE];
     palette_get_all(saved);
     game_sound_play(snd_level, 0);
     primary_transition(TRANSITION_WIPE_VERTICAL);
     palette_set_all(saved);
     ++level;
-    level_banner_draw();
+    level_banner_draw(level, level == FIRST_MINI_LEVEL);
     if (spawn_interval > SPAWN_INTERVAL_MIN) spawn_interval -= SPAWN_INTERVAL_STEP;
     plat_sleep(LEVEL_PAUSE_MS);
     spawned_count = 0;
@@ -255,7 +279,7 @@ void wave_update() {
         bob_select_anim(&g, ANIM_WALK);
         bob_set_position(&g, random_next() % RELEASE_X_RANGE, RELEASE_Y);
         g.vel_y = speed_grade / 2 + 1;
-        g.vel_x = 2 - random_next() % 5;
+        g.vel_x = RELEASE_DRIFT_SPREAD / 2 - random_next() % RELEASE_DRIFT_SPREAD;
         g.status = GRUMBO_FALLING;
         ++spawned_count;
     }
@@ -271,7 +295,7 @@ void wave_update() {
     if (grumbos_past >= GRUMBOS_PAST_LIMIT) game_lost();
 }
 
-void game_rules_reset() {
+void waves_reset() {
     level = 0;
     spawn_clock = 1;
     spawn_interval = SPAWN_INTERVAL_START;
@@ -282,12 +306,4 @@ void game_rules_reset() {
     grumbos_past = 0;
     game_over = false;
     hit_ratio = 0;
-    fire_cooldown = 0;
-    crosshair_flash = -1;
-    missiles_used = 0;
-    for (int32_t j = 0; j < MISSILE_COUNT; ++j) {
-        target_y[j] = 0;
-        burst_timer[j] = 0;
-    }
-    random_seed(1);
 }

@@ -4,23 +4,16 @@
 
 #include <cstdint>
 
-// Grumbo slot states, kept in each grumbos[i].status.
-constexpr int32_t GRUMBO_IDLE = 0;     // not in play
-constexpr int32_t GRUMBO_KNOCKED = 1;  // hit; plays its knocked sequence in place
-constexpr int32_t GRUMBO_FALLING = 2;  // released; falls, can be hit or get past
-constexpr int32_t GRUMBO_WAITING = 3;  // part of this wave, not yet released
-
-// Mini slot states, kept in each minis[i].status.
-constexpr int32_t MINI_IDLE = 0;       // not in play
-constexpr int32_t MINI_FLUNG = 1;      // the piece thrown up by a hit Grumbo
-constexpr int32_t MINI_DYING = 2;      // hit; plays its knocked sequence in place
-constexpr int32_t MINI_FALLING = 3;    // a mini in play; falls, can be hit or get past
-constexpr int32_t MINI_SHRINKING = 4;  // the flung piece turning into a mini
+#include "game/assets.h"
 
 // Frames a knocked Grumbo, its flung piece, a shrinking and a dying mini last.
 constexpr int32_t KNOCKED_FRAMES = 18;
 // Targets past the bottom edge that lose the game.
 constexpr int32_t GRUMBOS_PAST_LIMIT = 6;
+// The spawn interval of a new program and of a new game.
+constexpr int32_t SPAWN_INTERVAL_START = 60;
+// Minis appear from this level on (its banner warns of them).
+constexpr int32_t FIRST_MINI_LEVEL = 4;
 // spawn_clock is set back to 1 when it reaches this.
 constexpr int32_t SPAWN_CLOCK_WRAP = 10000;
 
@@ -49,6 +42,5 @@ extern int32_t hit_ratio;
 void level_advance();
 // Releases, moves, hits and draws the Grumbos and minis; may end the game.
 void wave_update();
-// Puts every rules and player global and the random generator back to their
-// start values (a fresh program), for tests and replays. Sprites are untouched.
-void game_rules_reset();
+// Puts the rules' globals back to their start values (a fresh program).
+void waves_reset();

@@ -1,5 +1,7 @@
 #include "gfx/clock.h"
 
+#include "gfx/frame_stats.h"
+
 #include "platform/window.h"
 
 uint32_t clock_start_tick = 0;
@@ -19,6 +21,7 @@ uint32_t clock_start() {
 }
 
 uint32_t clock_wait(uint32_t count) {
+    frame_stats_note_budget(count);
     for (;;) {
         uint32_t elapsed = plat_ticks() - clock_start_tick;
         if (elapsed >= count) break;

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "gfx/frame_stats.h"
+
 plat_display* display_dd = nullptr;
 plat_surface* primary_surface = nullptr;
 plat_surface* back_surface = nullptr;
@@ -16,7 +18,7 @@ int32_t back_pitch = 0;
 int32_t display_width = 640;
 int32_t display_height = 480;
 int32_t display_depth = 8;
-plat_palette_entry palette_shadow[256] = {};
+plat_palette_entry palette_shadow[PALETTE_SIZE] = {};
 
 namespace {
 
@@ -27,7 +29,7 @@ constexpr uint32_t DISPLAY_LEVEL =
 // Red, green, blue and grey ramps of 64 steps of 4.
 void build_default_palette() {
     std::memset(palette_shadow, 0, sizeof palette_shadow);
-    for (int i = 0; i < 256; ++i) {
+    for (int i = 0; i < PALETTE_SIZE; ++i) {
         uint8_t level = static_cast<uint8_t>(4 * (i % 64));
         plat_palette_entry& e = palette_shadow[i];
         e.red = (i < 64 || i >= 192) ? level : 0;
@@ -130,7 +132,9 @@ int32_t display_flip() {
     // A memory flip is never busy for a while: it fails only for a reason
     // that lasts (a surface locked by other means, no display), so the frame
     // is given up instead of retrying for ever.
-    return plat_surface_flip(primary_surface, PLAT_FLIP_WAIT) == PLAT_OK ? 1 : 0;
+    if (plat_surface_flip(primary_surface, PLAT_FLIP_WAIT) != PLAT_OK) return 0;
+    frame_stats_flip();
+    return 1;
 }
 
 int32_t display_wait_vblank() {

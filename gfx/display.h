@@ -33,8 +33,10 @@ extern int32_t back_pitch;
 extern int32_t display_width;
 extern int32_t display_height;
 extern int32_t display_depth;
+// Entries in the screen palette.
+constexpr int32_t PALETTE_SIZE = 256;
 // The system's copy of the screen palette.
-extern plat_palette_entry palette_shadow[256];
+extern plat_palette_entry palette_shadow[PALETTE_SIZE];
 
 // Opens the display at width × height × bits (the game: 640, 480, 8) on
 // main_window, which must exist. 0 at the first failing step; what was made

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int32_t PALETTE_SIZE = 256;
-
 // Reads the next decimal number as the C library's "%d" does (white space
 // skipped, an optional sign, digits), keeping only its low 8 bits so no
 // length of digits can overflow. false at the end of the file or at anything

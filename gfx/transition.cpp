@@ -20,11 +20,11 @@ uint8_t rise(uint8_t value, int32_t amount) { return value + amount < 255 ? valu
 // the palette and wait out the step.
 template <typename Change>
 void fade(int32_t steps, int32_t first, Change change) {
-    plat_palette_entry work[256];
+    plat_palette_entry work[PALETTE_SIZE];
     for (int32_t step = 0; step < steps; ++step) {
         clock_start();
         palette_get_all(work);
-        for (int32_t i = first; i < 256; ++i) change(work[i]);
+        for (int32_t i = first; i < PALETTE_SIZE; ++i) change(work[i]);
         palette_set_all(work);
         clock_wait(TRANSITION_STEP_MS);
     }

@@ -76,6 +76,20 @@ constexpr uint32_t PLAT_WAITVB_BLOCKBEGIN = 0x01;
 constexpr int32_t PLAT_BK_TRANSPARENT = 1;
 constexpr int32_t PLAT_BK_OPAQUE = 2;
 
+// How the picture fills a window of another size: as large as fits with the
+// aspect kept and even pixel edges (fit), or by the largest whole factor
+// with black bars (integer).
+constexpr int32_t PLAT_SCALE_FIT = 0;
+constexpr int32_t PLAT_SCALE_INTEGER = 1;
+// How the back end brings the picture to the screen: its own choice (the
+// graphics processor when there is a real one), or forced.
+constexpr int32_t PLAT_PRESENT_AUTO = 0;
+constexpr int32_t PLAT_PRESENT_GPU = 1;
+constexpr int32_t PLAT_PRESENT_CPU = 2;
+// Sets both before the display opens; a negative value keeps the current one.
+// Unset, they come from GRUMBO_SCALE (fit, integer) and GRUMBO_PRESENT (auto, gpu, cpu).
+void plat_set_present_options(int32_t scale, int32_t path);
+
 // --- device -----------------------------------------------------------------
 int32_t plat_display_create(plat_display** out);
 int32_t plat_display_set_cooperative_level(plat_display* display, plat_window* window,

@@ -123,10 +123,16 @@ int32_t plat_close_requested();
 // Shows (1) or hides (0) the mouse pointer over the window; returns the new show count.
 int32_t plat_show_cursor(int32_t show);
 
-// Immediate key state: 0x8000 when the key is down at the moment of the call.
-// Takes in pending OS events first, so a key pressed during a nested loop or
-// a sleep is seen at the next poll.
+// The bit of plat_async_key_state that is set while the key is down.
+constexpr uint16_t PLAT_KEY_STATE_DOWN = 0x8000;
+// Immediate key state: PLAT_KEY_STATE_DOWN when the key is down at the moment of
+// the call. Takes in pending OS events first, so a key pressed during a
+// nested loop or a sleep is seen at the next poll.
 uint16_t plat_async_key_state(int32_t virtual_key);
+// 1 while the key is down at the moment of the call, else 0.
+inline int32_t plat_key_down(int32_t virtual_key) {
+    return (plat_async_key_state(virtual_key) & PLAT_KEY_STATE_DOWN) != 0 ? 1 : 0;
+}
 
 // Milliseconds since the back end started, wrapping at 2^32.
 uint32_t plat_ticks();

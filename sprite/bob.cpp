@@ -106,9 +106,16 @@ int32_t bob_destroy(bob* sprite) {
         free_owned_sequences(sprite);
         return 1;
     }
-    for (plat_surface* surface : sprite->frame_surfaces)
+    // What is released is forgotten, so a second destroy releases nothing.
+    for (plat_surface*& surface : sprite->frame_surfaces) {
         if (surface) plat_surface_release(surface);
-    for (int32_t* sequence : sprite->anim_sequences) std::free(sequence);
+        surface = nullptr;
+    }
+    for (int32_t*& sequence : sprite->anim_sequences) {
+        std::free(sequence);
+        sequence = nullptr;
+    }
+    sprite->owned_sequences = 0;
     return 1;
 }
 

@@ -68,7 +68,8 @@ struct bob {
 int32_t bob_create(bob* sprite, int32_t x, int32_t y, int32_t width, int32_t height,
                    int32_t frame_count, int32_t attributes, int32_t memory_flags);
 // Releases the frame surfaces and frees the sequences it holds; a BOB with
-// BOB_SHARED_FRAMES releases only the sequences it allocated itself.
+// BOB_SHARED_FRAMES releases only the sequences it allocated itself. Every
+// handle released is left null, so destroying the record again does nothing.
 int32_t bob_destroy(bob* sprite);
 // Blits the current frame at (pos_x, pos_y), index 0 transparent; the
 // destination's clipper trims it. 1 without drawing when BOB_SHOWN is clear;
@@ -90,6 +91,7 @@ int32_t bob_share_frames(const bob* source, bob* dest);
 // Destroys a BOB of a sharing family: a sharer forgets its frames and the
 // source's sequences and frees only the sequences it allocated itself; any
 // other BOB is destroyed as by bob_destroy. Destroy sharers before the source.
+// Either way the record is left holding no handle: a second call does nothing.
 int32_t bob_destroy_shared(bob* sprite);
 
 // One animation step: BOB_STILL shows frame 0; else BOB_CYCLE_FRAMES steps

@@ -58,7 +58,7 @@ plat_instance plat_get_instance() {
 
 uint16_t plat_async_key_state(int32_t virtual_key) {
     if (virtual_key < 0 || virtual_key >= 256) return 0;
-    return keys_down[virtual_key] ? 0x8000 : 0;
+    return keys_down[virtual_key] ? PLAT_KEY_STATE_DOWN : 0;
 }
 
 uint32_t plat_ticks() {

@@ -158,7 +158,7 @@ uint16_t plat_async_key_state(int32_t virtual_key) {
     SDL_Scancode code = scancode_of(virtual_key);
     if (code == SDL_SCANCODE_UNKNOWN || !started) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);
-    return keys[code] ? 0x8000 : 0;
+    return keys[code] ? PLAT_KEY_STATE_DOWN : 0;
 }
 
 uint32_t plat_ticks() { return SDL_GetTicks(); }

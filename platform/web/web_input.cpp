@@ -76,6 +76,9 @@ constexpr int32_t MAX_GAMEPADS = 16;
 
 bool listening = false;             // the page's handlers are registered
 bool keys_down[256] = {};           // by PLAT_KEY_* code
+bool buttons_down[4] = {};          // left, right, middle, first extra
+bool focused = true;                // the page has the input focus
+bool visible = true;                // the page is shown (not a hidden tab or minimised)
 bool pointer_locked = false;        // the canvas holds the pointer
 bool have_last_position = false;    // last_x/last_y hold the pointer's last place
 long last_x = 0, last_y = 0;        // screen position of the last unlocked motion
@@ -123,7 +126,9 @@ EM_BOOL on_mouse_button(int type, const EmscriptenMouseEvent* event, void*) {
     // (the request must come from inside the click's handler).
     if (down && !pointer_locked && common_input_mouse_acquired())
         emscripten_request_pointerlock(CANVAS, EM_FALSE);
-    common_input_mouse_button(button_index(event->button), down);
+    const int button = button_index(event->button);
+    if (button >= 0) buttons_down[button] = down;
+    common_input_mouse_button(button, down);
     return EM_TRUE;
 }
 
@@ -161,10 +166,19 @@ EM_BOOL on_pointer_lock(int, const EmscriptenPointerlockChangeEvent* event, void
     return EM_FALSE;
 }
 
-EM_BOOL on_blur(int, const EmscriptenFocusEvent*, void*) {
-    // Releases made while another window has the focus never reach us.
-    std::memset(keys_down, 0, sizeof keys_down);
-    common_input_release_all();
+EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void*) {
+    focused = type == EMSCRIPTEN_EVENT_FOCUS;
+    if (!focused) {
+        // Releases made while another window has the focus never reach us.
+        std::memset(keys_down, 0, sizeof keys_down);
+        std::memset(buttons_down, 0, sizeof buttons_down);
+        common_input_release_all();
+    }
+    return EM_FALSE;
+}
+
+EM_BOOL on_visibility(int, const EmscriptenVisibilityChangeEvent* event, void*) {
+    visible = !event->hidden;
     return EM_FALSE;
 }
 
@@ -229,7 +243,11 @@ void web_input_listen() {
     emscripten_set_wheel_callback(CANVAS, nullptr, EM_TRUE, on_wheel);
     emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                               on_pointer_lock);
-    emscripten_set_blur_callback(window_target, nullptr, EM_TRUE, on_blur);
+    emscripten_set_blur_callback(window_target, nullptr, EM_TRUE, on_focus);
+    emscripten_set_focus_callback(window_target, nullptr, EM_TRUE, on_focus);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on_visibility);
+    EmscriptenVisibilityChangeEvent shown;
+    if (emscripten_get_visibility_status(&shown) == EMSCRIPTEN_RESULT_SUCCESS) visible = !shown.hidden;
     EM_ASM({
         var canvas = document.getElementById('canvas');
         if (canvas) canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
@@ -237,6 +255,10 @@ void web_input_listen() {
 }
 
 bool web_input_key_down(uint8_t code) { return keys_down[code]; }
+
+bool web_input_button_down(int button) { return button >= 0 && button < 4 && buttons_down[button]; }
+
+bool web_input_page_active() { return focused && visible; }
 
 int32_t backend_input_open() { return PLAT_OK; }
 

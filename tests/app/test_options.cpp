@@ -54,6 +54,27 @@ TEST(Options, EachFormStoresItsValue) {
     }
 }
 
+TEST(Options, ScalePresentingAndStatsAreStored) {
+    struct row {
+        std::vector<const char*> args;
+        int scale, present;
+        bool stats;
+    };
+    const row rows[] = {
+        {{}, -1, -1, false},  // unset: the environment or the back end decides
+        {{"--scale", "integer", "--present=cpu", "--stats"}, 1, 2, true},
+        {{"--scale=fit", "--present", "gpu"}, 0, 1, false},
+        {{"--present", "auto", "--scale", "integer", "--scale", "fit"}, 0, 0, false},
+    };
+    for (const row& r : rows) {
+        parsed p = parse(r.args);
+        ASSERT_EQ(p.ok, 1) << p.error;
+        EXPECT_EQ(p.options.scale, r.scale);
+        EXPECT_EQ(p.options.present, r.present);
+        EXPECT_EQ(p.options.stats, r.stats);
+    }
+}
+
 TEST(Options, WrongCommandLinesAreRefusedWithTheReason) {
     struct row {
         std::vector<const char*> args;
@@ -72,6 +93,10 @@ TEST(Options, WrongCommandLinesAreRefusedWithTheReason) {
         {{"level3"}, "unexpected argument 'level3'"},
         {{"-"}, "unexpected argument '-'"},
         {{"--", "--window"}, "unexpected argument '--window'"},
+        {{"--scale", "stretch"},
+         "invalid argument 'stretch' for '--scale' (valid: 'fit', 'integer')"},
+        {{"--present="}, "invalid argument '' for '--present' (valid: 'auto', 'gpu', 'cpu')"},
+        {{"--stats=1"}, "option '--stats' doesn't allow an argument"},
     };
     for (const row& r : rows) {
         parsed p = parse(r.args);

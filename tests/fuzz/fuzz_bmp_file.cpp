@@ -10,7 +10,7 @@
 #include "sprite/bmp_file.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_bmp_file." + std::to_string(getpid()) + ".bmp";
+    static const std::string path = "fuzz_bmp_file." + std::to_string(getpid()) + ".bmp";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     if (size) std::fwrite(data, 1, size, f);

@@ -12,7 +12,7 @@
 #include "gfx/palette.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::string path = "/tmp/fuzz_palette_file." + std::to_string(getpid()) + ".pal";
+    static const std::string path = "fuzz_palette_file." + std::to_string(getpid()) + ".pal";
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return 0;
     std::fwrite(data, 1, size, f);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/assets.h"
+#include "game/game.h"
 #include "game/player.h"
 #include "game/waves.h"
 #include "gfx/display.h"

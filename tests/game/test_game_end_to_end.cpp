@@ -1,8 +1,9 @@
 // The whole program on the headless back end with the generated assets: the
 // title screen, space, a scripted player who aims at the lowest Grumbo and
 // plays into level 4, then stops shooting until six get past; the summary,
-// the title screen again, Escape and shut-down. Also: two replays of one
-// script give the same pictures and the same audio.
+// the title screen again, Escape and shut-down. Also: replays of one script
+// give the same pictures and the same audio, and a replay with nowhere to
+// write does not start.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -209,7 +210,8 @@ TEST_F(GameEndToEnd, TitlePlayIntoLevelFourLoseSummaryTitleEscape) {
     EXPECT_EQ(grumbo_master.frame_surfaces[0], nullptr);
 }
 
-// A player can send a script with a bug report: it plays the same every time.
+// A player can send a script with a bug report: it plays the same every time,
+// and the pictures do not depend on whether the sound is mixed.
 TEST_F(GameEndToEnd, SameScriptSamePicturesAndAudio) {
     std::istringstream text(
         "# title, start, some shots, quit\n"
@@ -228,28 +230,59 @@ TEST_F(GameEndToEnd, SameScriptSamePicturesAndAudio) {
 
     // In the test's own working folder, so parallel runs never share it.
     const std::filesystem::path out = std::filesystem::current_path() / "replay_out";
-    std::vector<std::vector<char>> files[2];
-    std::vector<int16_t> audio[2];
-    for (int run = 0; run < 2; ++run) {
+    const bool with_wav[3] = {true, false, true};
+    std::vector<std::vector<char>> files[3];
+    for (int run = 0; run < 3; ++run) {
         std::filesystem::create_directories(out / std::to_string(run));
         replay_options options;
         options.out_dir = (out / std::to_string(run)).string();
+        if (with_wav[run]) options.wav_path = options.out_dir + "/a.wav";
         replay_result result;
         ASSERT_TRUE(replay_run(script, options, &result)) << result.error;
         headless_set_key(PLAT_VK_ESCAPE, false);
         EXPECT_EQ(result.exit_code, 0);
-        ASSERT_EQ(result.written.size(), 2u);
+        ASSERT_EQ(result.written.size(), with_wav[run] ? 3u : 2u);
         for (const std::string& path : result.written) {
             std::ifstream in(path, std::ios::binary);
             files[run].emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
-        audio[run] = result.audio;
     }
     std::filesystem::remove_all(out);
+    EXPECT_EQ(files[0], files[2]);
+    files[0].pop_back();
     EXPECT_EQ(files[0], files[1]);
-    EXPECT_EQ(audio[0], audio[1]);
     // Something was heard: the intro music, the launches and bursts.
-    EXPECT_TRUE(std::any_of(audio[0].begin(), audio[0].end(), [](int16_t s) { return s != 0; }));
+    const std::vector<char>& wav = files[2].back();
+    ASSERT_GT(wav.size(), 44u);
+    EXPECT_TRUE(std::any_of(wav.begin() + 44, wav.end(), [](char b) { return b != 0; }));
+}
+
+// A folder that is not there is found before the game is started.
+TEST_F(GameEndToEnd, MissingOutputFolderStopsTheReplayBeforeItRuns) {
+    const std::string missing = (std::filesystem::current_path() / "no_such_folder").string();
+    const struct {
+        const char* script;
+        const char* wav;
+    } cases[] = {
+        {"10 shot no_such_folder/a.png\n", ""},
+        {"10 shot a.png\n", "no_such_folder/a.wav"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::istringstream text(c.script);
+        replay_script script;
+        std::string error;
+        ASSERT_TRUE(replay_parse(text, &script, &error)) << error;
+        replay_options options;
+        options.out_dir = std::filesystem::current_path().string();
+        options.wav_path = c.wav;
+        replay_result result;
+        EXPECT_FALSE(replay_run(script, options, &result));
+        EXPECT_FALSE(result.ran);
+        EXPECT_EQ(result.frames, 0u);
+        EXPECT_EQ(result.error, "output folder " + missing + " does not exist");
+        EXPECT_FALSE(std::filesystem::exists("a.png"));
+    }
 }
 
 }  // namespace

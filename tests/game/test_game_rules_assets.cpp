@@ -141,7 +141,7 @@ TEST(GameRulesAssets, MinisStartAtTheFirstFiftyRandomNumbersModSixHundred) {
 }
 
 TEST(GameRulesAssets, TheMissilePaletteIsInForceForPlay) {
-    plat_palette_entry palette[256];
+    plat_palette_entry palette[PALETTE_SIZE];
     palette_get_all(palette);
     for (int32_t i : {0, 1, 100, 255}) EXPECT_EQ(palette[i].red, sheet_red(TAG_NUKE, i)) << i;
     EXPECT_EQ(game_environment::slept_while_loading, 0u);
@@ -175,14 +175,12 @@ TEST(GameRulesAssets, SoundsGetTheirVolumeAndRate) {
 TEST(GameRulesAssets, ZDestroyingThePoolsKeepsTheMastersFramesUntilTheMasterGoes) {
     for (int32_t i = 0; i < GRUMBO_SLOTS; ++i) {
         bob_destroy_shared(&grumbos[i]);
-        grumbos[i] = bob{};
         bob_destroy_shared(&minis[i]);
-        minis[i] = bob{};
     }
     EXPECT_EQ(frame_fill(grumbo_master.frame_surfaces[0], 42, 28), 1);
     EXPECT_EQ(frame_fill(grumbo_master.frame_surfaces[19], 42, 28), 20);
-    // The destroyers take records that were emptied or never built, and a
-    // second call releases nothing twice.
+    // The destroyers take records already destroyed, and a second call
+    // releases nothing twice.
     EXPECT_EQ(game_destroy_grumbos(), 1);
     EXPECT_EQ(grumbo_master.frame_surfaces[0], nullptr);
     EXPECT_EQ(game_destroy_grumbos(), 1);

@@ -100,4 +100,31 @@ TEST(GameRulesScriptedGame, UnopposedWaveEndsTheGameAtTheFrameTheRulesGive) {
     main_window = nullptr;
 }
 
+// Escape on the first title screen: no frame loop, the close request queued
+// as the title ends and again by the check after it, no play sprite made;
+// shutting down twice (after the full game above, too) releases nothing twice.
+TEST(GameRulesScriptedGame, EscapeOnTheFirstTitleQueuesTwoCloseRequestsAndShutsDownCleanly) {
+    headless_reset();
+    headless_input_reset();
+    headless_video_reset();
+    headless_audio_reset();
+    write_game_files();
+    main_window = open_test_window();
+    ASSERT_NE(main_window, nullptr);
+    headless_set_key(PLAT_VK_ESCAPE, true);
+    EXPECT_EQ(game_init(), 0);
+    headless_set_key(PLAT_VK_ESCAPE, false);
+    int32_t closes = 0;
+    plat_message message{};
+    while (plat_peek_message(&message))
+        if (message.message == PLAT_WM_DESTROY && message.window == main_window) ++closes;
+    EXPECT_EQ(closes, 2);
+    for (const bob* sprite : {&grumbo_master, &missiles[0], &crosshair})
+        EXPECT_EQ(sprite->frame_surfaces[0], nullptr);
+    EXPECT_EQ(game_shutdown(), 1);
+    EXPECT_EQ(game_shutdown(), 1);
+    plat_quit();
+    main_window = nullptr;
+}
+
 }  // namespace

@@ -94,6 +94,7 @@ struct title_watch {
     std::vector<title_frame> frames;   // [k - 1] is flip k
     uint64_t press_after = 0;          // 0: never
     int32_t key = PLAT_VK_SPACE;
+    int32_t choice = -1;               // what title_screen returned
 };
 
 // In place of a key: the window system's close (button, Alt+F4).
@@ -140,10 +141,7 @@ protected:
     void TearDown() override {
         headless_set_flip_hook(nullptr, nullptr);
         headless_set_tick_hook(nullptr, nullptr);
-        for (bob* sprite : {&fire_sprite, &wave_sprite, &title_sprite}) {
-            bob_destroy(sprite);
-            *sprite = bob{};
-        }
+        for (bob* sprite : {&fire_sprite, &wave_sprite, &title_sprite}) bob_destroy(sprite);
         sound_delete_all();
         sound_shutdown();
         snd_intro = -1;
@@ -156,7 +154,7 @@ protected:
         watch.press_after = press_after;
         watch.key = key;
         headless_set_flip_hook(on_title_flip, &watch);
-        title_screen();
+        watch.choice = title_screen();
         headless_set_flip_hook(nullptr, nullptr);
         return watch;
     }
@@ -187,11 +185,8 @@ TEST(GameStory, TenLinesOfTheGivenLengthsFitTheScreen) {
 TEST_F(GameScreens, StatusLineShowsEveryCountInFull) {
     struct counts { int32_t kills, used, past; };
     for (const counts& c : {counts{0, 0, 0}, counts{1234, 98765, 7}}) {
-        kills = c.kills;
-        missiles_used = c.used;
-        grumbos_past = c.past;
         surface_fill(back_surface, 0);
-        status_line_draw();
+        status_line_draw(c.kills, c.used, c.past);
         const std::vector<uint8_t> back = read_pixels(back_surface);
         EXPECT_TRUE(text_shown(back, "GRUMBOS KILLED:", 10, 10, TEXT_GREEN));
         EXPECT_TRUE(text_shown(back, std::to_string(c.kills).c_str(), 30, 23, TEXT_GREEN));
@@ -202,28 +197,27 @@ TEST_F(GameScreens, StatusLineShowsEveryCountInFull) {
     }
 }
 
-// The warning about minis comes at level 4 and at no other level.
-TEST_F(GameScreens, LevelBannerWarnsOfMinisOnlyAtLevelFour) {
-    for (int32_t shown_level : {1, 3, 4, 5, 12, 1000}) {
-        level = shown_level;
+// The banner shows the level's number in full, and the warning about minis
+// only when asked to (the rules ask at the first level with minis).
+TEST_F(GameScreens, LevelBannerShowsTheNumberAndTheWarningWhenAsked) {
+    struct banner_case { int32_t level, warn; };
+    for (const banner_case& c : {banner_case{1, 0}, banner_case{4, 1}, banner_case{4, 0},
+                                 banner_case{1000, 0}}) {
         surface_fill(primary_surface, 0);
-        level_banner_draw();
+        level_banner_draw(c.level, c.warn);
         std::vector<uint8_t> screen;
         headless_read_indices(&screen, nullptr, nullptr, nullptr);
-        EXPECT_TRUE(text_shown(screen, "LEVEL", 270, 240, TEXT_RED)) << shown_level;
-        EXPECT_TRUE(text_shown(screen, std::to_string(shown_level).c_str(), 320, 240, TEXT_RED));
-        if (shown_level == 4)
+        EXPECT_TRUE(text_shown(screen, "LEVEL", 270, 240, TEXT_RED)) << c.level;
+        EXPECT_TRUE(text_shown(screen, std::to_string(c.level).c_str(), 320, 240, TEXT_RED));
+        if (c.warn)
             EXPECT_TRUE(text_shown(screen, "WATCH OUT FOR THE MINI GRUMBOS!", 180, 270, TEXT_RED));
         else
-            EXPECT_TRUE(box_blank(screen, 0, 260, 640, 40)) << shown_level;
+            EXPECT_TRUE(box_blank(screen, 0, 260, 640, 40)) << c.level;
     }
 }
 
 // Each line appears before its pause, the next one only after it.
 TEST_F(GameScreens, SummaryShowsItsLinesOneSecondApart) {
-    kills = 1234;
-    missiles_used = 10;
-    hit_ratio = 7;
     surface_fill(primary_surface, 0);
     struct pause_watch { std::vector<int32_t> lines_at_pause; uint32_t last; };
     pause_watch watch{{}, headless_now()};
@@ -242,7 +236,7 @@ TEST_F(GameScreens, SummaryShowsItsLinesOneSecondApart) {
         },
         &watch);
     const uint64_t slept_before = headless_slept_ms();
-    game_over_summary_draw();
+    game_over_summary_draw(1234, 10, 7);
     headless_set_tick_hook(nullptr, nullptr);
 
     EXPECT_EQ(headless_slept_ms() - slept_before, 3000u);
@@ -267,11 +261,8 @@ TEST_F(GameScreens, SummaryNumbersNeverOverrunTheWordsAfterThem) {
     const int32_t percent_x = 190 + text_width("YOUR HIT/MISS RATIO WAS:            ");
     struct summary_case { int32_t kills, used, ratio; };
     for (const summary_case& c : {summary_case{5, 3, 166}, summary_case{123456, 1234567, 12340}}) {
-        kills = c.kills;
-        missiles_used = c.used;
-        hit_ratio = c.ratio;
         surface_fill(primary_surface, 0);
-        game_over_summary_draw();
+        game_over_summary_draw(c.kills, c.used, c.ratio);
         std::vector<uint8_t> screen;
         headless_read_indices(&screen, nullptr, nullptr, nullptr);
         const struct { int32_t value, x, y, gap_end; const char* word; } rows[] = {
@@ -320,20 +311,26 @@ TEST_F(GameScreens, TitleRestartsAfter2900Frames) {
     EXPECT_TRUE(at(2900).music);
 }
 
-// Space returns quietly; Escape also posts the close request; closing the
-// window ends it like Escape (the window system's request and the screen's
-// own are both queued); a key held when the screen starts ends it in its
-// first frame, before any flip.
+// Space chooses to play; Escape and closing the window choose to leave, and
+// the screen posts nothing itself (the window system's own request is
+// queued); a key held when the screen starts ends it in its first frame,
+// before any flip.
 TEST_F(GameScreens, TitleExitsOnSpaceEscapeAndClose) {
-    struct exit_case { int32_t key; uint64_t press_after; size_t flips; int32_t closes; };
-    for (const exit_case& c : {exit_case{PLAT_VK_SPACE, 5, 5, 0},
-                               exit_case{PLAT_VK_ESCAPE, 5, 5, 1},
-                               exit_case{PLAT_VK_SPACE, 0, 0, 0},
-                               exit_case{CLOSE_WINDOW, 5, 5, 2}}) {
+    struct exit_case {
+        int32_t key;
+        uint64_t press_after;
+        size_t flips;
+        int32_t choice, closes;
+    };
+    for (const exit_case& c : {exit_case{PLAT_VK_SPACE, 5, 5, TITLE_PLAY, 0},
+                               exit_case{PLAT_VK_ESCAPE, 5, 5, TITLE_LEAVE, 0},
+                               exit_case{PLAT_VK_SPACE, 0, 0, TITLE_PLAY, 0},
+                               exit_case{CLOSE_WINDOW, 5, 5, TITLE_LEAVE, 1}}) {
         if (c.press_after == 0) headless_set_key(c.key, true);
         const title_watch watch = run_title(c.press_after, c.key);
         headless_set_key(c.key, false);
         EXPECT_EQ(watch.frames.size(), c.flips) << c.key;
+        EXPECT_EQ(watch.choice, c.choice) << c.key;
         EXPECT_EQ(close_requests(), c.closes) << c.key;
         EXPECT_FALSE(intro_playing()) << c.key;
     }

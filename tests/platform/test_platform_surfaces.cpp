@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <vector>
 
 #include "platform/common/surface_internal.h"
@@ -129,6 +131,54 @@ TEST_F(surfaces, blits_match_reference_when_clipped_stretched_and_keyed) {
                   PLAT_OK);
         EXPECT_EQ(pixels_of(dst), expected);
     }
+    plat_clipper_release(clipper);
+}
+
+// Random blits (sizes, clips, key ranges, stretch factors, rectangles off
+// every edge) give the reference's pixels on both the portable and the
+// run-time chosen (widest vector) paths.
+TEST_F(surfaces, random_blits_match_reference_on_both_paths) {
+    std::mt19937 random(1234);
+    auto pick = [&](int lo, int hi) { return lo + int(random() % uint32_t(hi - lo + 1)); };
+    plat_clipper* clipper = nullptr;
+    ASSERT_EQ(plat_display_create_clipper(display, 0, &clipper), PLAT_OK);
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE(round);
+        const int sw = pick(1, 90), sh = pick(1, 40);
+        const uint8_t key_low = uint8_t(pick(0, 3) == 0 ? pick(0, 250) : 0);
+        const uint8_t key_high = uint8_t(std::min(255, key_low + (pick(0, 2) ? 0 : pick(0, 40))));
+        plat_surface* src = surface(sw, sh, [&](int, int) {
+            return uint8_t(pick(0, 2) == 0 ? pick(key_low, key_high) : pick(0, 255));
+        });
+        ASSERT_EQ(plat_surface_set_color_key(src, PLAT_CKEY_SRCBLT, key_low, key_high), PLAT_OK);
+        const plat_rect clip{pick(0, 20), pick(0, 10), pick(60, 120), pick(40, 70)};
+        struct {
+            plat_region_header h;
+            plat_rect r[1];
+        } region{{32, PLAT_RDH_RECTANGLES, 1, 16, clip}, {clip}};
+        ASSERT_EQ(plat_clipper_set_clip_list(clipper, &region.h, 0), PLAT_OK);
+        const int fl = pick(0, sw - 1), ft = pick(0, sh - 1);
+        const plat_rect from{fl, ft, pick(fl + 1, sw), pick(ft + 1, sh)};
+        const int dw = pick(1, 3) == 1 ? from.right - from.left : pick(1, 200);
+        const int dh = pick(1, 3) == 1 ? from.bottom - from.top : pick(1, 90);
+        const int dl = pick(-dw, 120), dt = pick(-dh, 70);
+        const plat_rect to{dl, dt, dl + dw, dt + dh};
+        const bool keyed = pick(0, 3) != 0;
+        std::vector<uint8_t> results[2];
+        for (int portable = 0; portable < 2; ++portable) {
+            common_blit_force_portable(portable);
+            plat_surface* dst = surface(120, 70, [](int x, int y) { return uint8_t(200 + (x + y) % 7); });
+            ASSERT_EQ(plat_surface_set_clipper(dst, clipper), PLAT_OK);
+            auto expected = reference_blit(dst, to, src, from, {clip}, keyed, key_low, key_high);
+            ASSERT_EQ(plat_surface_blit(dst, &to, src, &from, keyed ? PLAT_BLT_KEYSRC : 0), PLAT_OK);
+            results[portable] = pixels_of(dst);
+            ASSERT_EQ(results[portable], expected) << (portable ? "portable" : "run-time") << " path";
+        }
+        // Each round's surfaces go now, keeping the fixture's list short.
+        for (plat_surface* s : made) plat_surface_release(s);
+        made.clear();
+    }
+    common_blit_force_portable(false);
     plat_clipper_release(clipper);
 }
 
@@ -350,8 +400,12 @@ TEST(surfaces_present, conversion_through_the_palette) {
     constexpr int width = 37, pitch = 48, out_width = width + 1;
     std::vector<uint8_t> indices(pitch * 3);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 37);
-    std::vector<uint32_t> out(out_width * 3, 0xDEADBEEF);
+    std::vector<uint32_t> out(out_width * 3, 0xDEADBEEF), portable = out;
     common_indices_to_argb(indices.data(), pitch, width, 3, palette, out.data(), out_width * 4);
+    common_blit_force_portable(true);
+    common_indices_to_argb(indices.data(), pitch, width, 3, palette, portable.data(), out_width * 4);
+    common_blit_force_portable(false);
+    EXPECT_EQ(out, portable);
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < width; ++x) {
             const plat_palette_entry& e = palette[indices[y * pitch + x]];

@@ -123,7 +123,9 @@ int main(int argc, char** argv) {
     draw_second_picture();
     if (!headless_save_png(argv[2])) status = 1;
 #else
-    // The script answers each "shown" file with the next file name.
+    // A flip is shown at the next pump of events; the script answers each
+    // "shown" file with the next file name.
+    plat_sleep(0);
     touch("first.shown");
     if (!wait_for(argv[1])) status = 1;
     draw_second_picture();

@@ -349,6 +349,29 @@ TEST_F(Bob, AFamilyOfAHundredSharersWithOwnSequencesIsDestroyedWithoutLeaks) {
     EXPECT_EQ(bob_destroy_shared(&master), 1);
 }
 
+// Released means gone: destroying leaves no handle behind, so destroying the
+// same record again (a shutdown after a failed start, a second shutdown)
+// releases nothing twice; the sanitizers would see it if it did.
+TEST_F(Bob, ADestroyedRecordHoldsNoHandleAndASecondDestroyDoesNothing) {
+    const int32_t steps[] = {0, 1, 0};
+    bob master;
+    ASSERT_EQ(bob_create(&master, 0, 0, 8, 8, 3, 0x54, SYSTEM_MEMORY), 1);
+    ASSERT_EQ(bob_define_anim(&master, 2, 3, steps), 1);
+    bob sharer;
+    ASSERT_EQ(bob_share_frames(&master, &sharer), 1);
+    ASSERT_EQ(bob_define_anim(&sharer, 4, 3, steps), 1);
+    for (int32_t round = 0; round < 2; ++round) {
+        EXPECT_EQ(bob_destroy_shared(&sharer), 1) << round;
+        EXPECT_EQ(bob_destroy(&master), 1) << round;
+        for (const bob* record : {&master, &sharer}) {
+            for (auto* surface : record->frame_surfaces) EXPECT_EQ(surface, nullptr);
+            for (auto* sequence : record->anim_sequences) EXPECT_EQ(sequence, nullptr);
+            EXPECT_EQ(record->owned_sequences, 0u);
+        }
+        EXPECT_EQ(bob_draw(&master, back_surface), 0) << "no frame is left to draw";
+    }
+}
+
 TEST_F(Bob, NullBobsAreRefused) {
     bob& sprite = make(8, 8, 1);
     sheet solid(8, 8, [](int32_t, int32_t) { return 1; });

@@ -22,9 +22,12 @@ void usage(std::FILE* to) {
         "  -w, --wav FILE     write the mixed audio here (overrides the script)\n"
         "  -r, --rate HZ      audio frames per second, 8000-192000 (default: 22050)\n"
         "  -h, --help         this text\n"
-        "Exit status: 0 when the script ended the game, 1 on a bad script or an\n"
-        "unwritable file, 3 when the game was still running long after the last\n"
-        "event and the replay pressed Escape itself.\n",
+        "Sound is mixed only when a WAV is asked for. Output folders are checked\n"
+        "before the game starts.\n"
+        "Exit status: 0 when the script ended the game, 1 on a bad script, a\n"
+        "missing or read-only output folder or an unwritable file, 3 when the game\n"
+        "was still running long after the last event and the replay pressed\n"
+        "Escape itself.\n",
         to);
 }
 
@@ -111,9 +114,10 @@ int main(int argc, char** argv) {
     replay_result result;
     const bool written = replay_run(script, options, &result);
     for (const std::string& path : result.written) std::printf("wrote %s\n", path.c_str());
-    std::printf("%llu frames, %llu ms of game time, game exit code %d\n",
-                static_cast<unsigned long long>(result.frames),
-                static_cast<unsigned long long>(result.virtual_ms), result.exit_code);
+    if (result.ran)
+        std::printf("%llu frames, %llu ms of game time, game exit code %d\n",
+                    static_cast<unsigned long long>(result.frames),
+                    static_cast<unsigned long long>(result.virtual_ms), result.exit_code);
     if (!written) {
         std::fprintf(stderr, "grumbo-replay: %s\n", result.error.c_str());
         return 1;

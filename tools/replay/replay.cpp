@@ -4,13 +4,15 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <istream>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "app/app.h"
-#include "game/waves.h"
+#include "game/game.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_input.h"
@@ -126,6 +128,118 @@ bool parse_command(const std::vector<std::string>& words, replay_event* event, s
     return false;
 }
 
+// ---- output ----
+
+std::string output_path(const replay_options& options, const std::string& path) {
+    std::filesystem::path file(path);
+    if (file.is_absolute()) return path;
+    return (std::filesystem::path(options.out_dir) / file).lexically_normal().string();
+}
+
+// Every folder the run will write into must exist and take new files; the
+// reason is in *error when one does not.
+bool folders_writable(const std::vector<std::string>& paths, std::string* error) {
+    std::vector<std::filesystem::path> seen;
+    for (const std::string& path : paths) {
+        std::filesystem::path folder = std::filesystem::path(path).parent_path();
+        if (folder.empty()) folder = ".";
+        if (std::find(seen.begin(), seen.end(), folder) != seen.end()) continue;
+        seen.push_back(folder);
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            *error = "output folder " + folder.string() + " does not exist";
+            return false;
+        }
+        if (access(folder.c_str(), W_OK | X_OK) != 0) {
+            *error = "output folder " + folder.string() + " is not writable";
+            return false;
+        }
+    }
+    return true;
+}
+
+void put_u16(uint8_t* at, uint16_t v) {
+    at[0] = static_cast<uint8_t>(v & 0xFF);
+    at[1] = static_cast<uint8_t>(v >> 8);
+}
+
+void put_u32(uint8_t* at, uint32_t v) {
+    put_u16(at, static_cast<uint16_t>(v & 0xFFFF));
+    put_u16(at + 2, static_cast<uint16_t>(v >> 16));
+}
+
+constexpr size_t WAV_HEADER_BYTES = 44;
+// The RIFF size fields are 32 bits.
+constexpr uint64_t WAV_MAX_DATA_BYTES = 0xFFFFFFFFull - (WAV_HEADER_BYTES - 8);
+
+// 16-bit stereo PCM header for `data_bytes` bytes of samples.
+void wav_header(uint8_t* out, int32_t rate, uint64_t data_bytes) {
+    std::memcpy(out, "RIFF", 4);
+    put_u32(out + 4, static_cast<uint32_t>(WAV_HEADER_BYTES - 8 + data_bytes));
+    std::memcpy(out + 8, "WAVEfmt ", 8);
+    put_u32(out + 16, 16);
+    put_u16(out + 20, 1);   // PCM
+    put_u16(out + 22, 2);   // stereo
+    put_u32(out + 24, static_cast<uint32_t>(rate));
+    put_u32(out + 28, static_cast<uint32_t>(rate) * 4);
+    put_u16(out + 32, 4);
+    put_u16(out + 34, 16);
+    std::memcpy(out + 36, "data", 4);
+    put_u32(out + 40, static_cast<uint32_t>(data_bytes));
+}
+
+// A WAV file written while the audio is mixed, so a long run never holds its
+// sound in memory; the header's sizes are filled in at the end.
+struct wav_stream {
+    std::FILE* file = nullptr;
+    int32_t rate = 0;
+    uint64_t data_bytes = 0;
+    bool failed = false;
+    bool too_long = false;
+};
+
+bool wav_open(wav_stream* wav, const std::string& path, int32_t rate) {
+    wav->file = std::fopen(path.c_str(), "wb");
+    if (!wav->file) return false;
+    wav->rate = rate;
+    uint8_t header[WAV_HEADER_BYTES];
+    wav_header(header, rate, 0);
+    wav->failed = std::fwrite(header, 1, sizeof header, wav->file) != sizeof header;
+    return true;
+}
+
+void wav_append(wav_stream* wav, const int16_t* stereo, size_t samples) {
+    if (!wav->file || wav->failed || wav->too_long) return;
+    if (wav->data_bytes + 2 * samples > WAV_MAX_DATA_BYTES) {
+        wav->too_long = true;
+        return;
+    }
+    uint8_t bytes[2 * 4096];
+    while (samples > 0) {
+        const size_t n = std::min<size_t>(samples, sizeof bytes / 2);
+        for (size_t i = 0; i < n; ++i) put_u16(bytes + 2 * i, static_cast<uint16_t>(stereo[i]));
+        if (std::fwrite(bytes, 2, n, wav->file) != n) wav->failed = true;
+        wav->data_bytes += 2 * n;
+        stereo += n;
+        samples -= n;
+    }
+}
+
+// Completes the header and closes the file; the reason in *error on failure.
+bool wav_close(wav_stream* wav, std::string* error) {
+    if (!wav->file) return true;
+    uint8_t header[WAV_HEADER_BYTES];
+    wav_header(header, wav->rate, wav->data_bytes);
+    if (std::fseek(wav->file, 0, SEEK_SET) != 0 ||
+        std::fwrite(header, 1, sizeof header, wav->file) != sizeof header)
+        wav->failed = true;
+    if (std::fclose(wav->file) != 0) wav->failed = true;
+    wav->file = nullptr;
+    if (wav->too_long) *error = "longer than a WAV file can hold; the sound is cut off";
+    else if (wav->failed) *error = "the disk refused the sound";
+    return !wav->failed && !wav->too_long;
+}
+
 // ---- running ----
 
 // Everything the hooks need while the game runs.
@@ -134,19 +248,19 @@ struct run_state {
     const replay_options* options;
     replay_result* result;
     size_t next_event;
-    std::vector<uint64_t> frame_times;   // game time of each picture; [0] is the start
+    // Game time at which each event's frame was shown, filled as the frames
+    // come (events are in frame order, so one cursor does).
+    std::vector<uint64_t> event_frame_time;
+    size_t events_seen;                  // events whose frame has been shown
+    uint64_t frames;                     // pictures shown so far
     uint64_t elapsed_ms;                 // game time since the start
     uint32_t last_clock;
+    wav_stream* wav;                     // null: no sound is mixed
+    std::vector<int16_t> mix_buffer;
     uint64_t mixed_frames;               // audio frames mixed so far
     int64_t last_event_frame;
     bool holding_escape;
 };
-
-std::string output_path(const replay_options& options, const std::string& path) {
-    std::filesystem::path file(path);
-    if (file.is_absolute()) return path;
-    return (std::filesystem::path(options.out_dir) / file).lexically_normal().string();
-}
 
 void fire(run_state* state, const replay_event& event) {
     switch (event.action) {
@@ -171,31 +285,43 @@ void fire(run_state* state, const replay_event& event) {
     }
 }
 
+// Notes the time of the frame just shown for the events that wait on it.
+void note_frame(run_state* state) {
+    const std::vector<replay_event>& events = state->script->events;
+    while (state->events_seen < events.size() &&
+           static_cast<uint64_t>(events[state->events_seen].frame) <= state->frames) {
+        state->event_frame_time[state->events_seen] = state->elapsed_ms;
+        ++state->events_seen;
+    }
+}
+
 // Fires every event that is due by now.
 void fire_due(run_state* state) {
     const std::vector<replay_event>& events = state->script->events;
-    while (state->next_event < events.size()) {
+    while (state->next_event < state->events_seen) {
         const replay_event& event = events[state->next_event];
-        const uint64_t frame = static_cast<uint64_t>(event.frame);
-        if (frame >= state->frame_times.size()) return;
-        if (state->elapsed_ms < state->frame_times[frame] + static_cast<uint64_t>(event.delay_ms))
+        if (state->elapsed_ms < state->event_frame_time[state->next_event] +
+                                    static_cast<uint64_t>(event.delay_ms))
             return;
         fire(state, event);
         ++state->next_event;
     }
 }
 
-// A real sound card plays as time passes: mix exactly what is due by now.
+// A real sound card plays as time passes: mix exactly what is due by now,
+// straight into the WAV file.
 void mix_due(run_state* state) {
+    if (!state->wav) return;
     const int32_t rate = headless_audio_output_rate();
     const uint64_t due = state->elapsed_ms * static_cast<uint64_t>(rate) / 1000;
-    if (due <= state->mixed_frames) return;
-    const uint64_t count = due - state->mixed_frames;
-    std::vector<int16_t>& audio = state->result->audio;
-    const size_t at = audio.size();
-    audio.resize(at + 2 * count);
-    headless_audio_mix(audio.data() + at, static_cast<int32_t>(count));
-    state->mixed_frames = due;
+    std::vector<int16_t>& buffer = state->mix_buffer;
+    while (state->mixed_frames < due) {
+        const size_t count =
+            static_cast<size_t>(std::min<uint64_t>(due - state->mixed_frames, buffer.size() / 2));
+        headless_audio_mix(buffer.data(), static_cast<int32_t>(count));
+        wav_append(state->wav, buffer.data(), 2 * count);
+        state->mixed_frames += count;
+    }
 }
 
 void on_tick(uint32_t now, void* user) {
@@ -210,8 +336,9 @@ void on_tick(uint32_t now, void* user) {
 
 void on_flip(plat_surface*, void* user) {
     auto* state = static_cast<run_state*>(user);
-    state->frame_times.push_back(state->elapsed_ms);
-    const uint64_t frame = state->frame_times.size() - 1;
+    ++state->frames;
+    const uint64_t frame = state->frames;
+    note_frame(state);
     fire_due(state);
     if (state->options->on_frame) state->options->on_frame(frame);
     // A script that never ends the game: end it the way a player would.
@@ -221,16 +348,6 @@ void on_flip(plat_surface*, void* user) {
         state->result->timed_out = true;
         headless_set_key(PLAT_VK_ESCAPE, true);
     }
-}
-
-void put_u16(std::ofstream& out, uint16_t v) {
-    const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
-    out.write(bytes, 2);
-}
-
-void put_u32(std::ofstream& out, uint32_t v) {
-    put_u16(out, static_cast<uint16_t>(v & 0xFFFF));
-    put_u16(out, static_cast<uint16_t>(v >> 16));
 }
 
 }  // namespace
@@ -276,6 +393,20 @@ bool replay_parse(std::istream& in, replay_script* script, std::string* error) {
 bool replay_run(const replay_script& script, const replay_options& options,
                 replay_result* result) {
     *result = replay_result{};
+    // Every file goes where it can: a bad folder is found before the game runs.
+    std::vector<std::string> outputs;
+    for (const replay_event& event : script.events)
+        if (event.action == replay_action::shot) outputs.push_back(output_path(options, event.path));
+    const std::string wav_name = options.wav_path.empty() ? script.wav_path : options.wav_path;
+    const std::string wav_path = wav_name.empty() ? "" : output_path(options, wav_name);
+    if (!wav_path.empty()) outputs.push_back(wav_path);
+    if (!folders_writable(outputs, &result->error)) return false;
+    wav_stream wav;
+    if (!wav_path.empty() && !wav_open(&wav, wav_path, options.audio_rate)) {
+        result->error = "cannot write " + wav_path;
+        return false;
+    }
+
     // Back to a fresh program: clock, keys, input, audio, flips, rules, random numbers.
     headless_reset(0);
     headless_video_reset();
@@ -289,13 +420,19 @@ bool replay_run(const replay_script& script, const replay_options& options,
     state.script = &script;
     state.options = &options;
     state.result = result;
-    state.frame_times.push_back(0);
+    state.event_frame_time.resize(script.events.size());
     state.last_clock = headless_now();
     state.last_event_frame = script.events.empty() ? 0 : script.events.back().frame;
+    if (!wav_path.empty()) {
+        state.wav = &wav;
+        state.mix_buffer.resize(2 * 4096);
+    }
     headless_set_tick_hook(on_tick, &state);
     headless_set_flip_hook(on_flip, &state);
 
+    note_frame(&state);
     fire_due(&state);   // events at frame 0 act before the game starts
+    result->ran = true;
     if (plat_init() == PLAT_OK) {
         result->exit_code = app_main(plat_get_instance());
         plat_quit();
@@ -306,38 +443,12 @@ bool replay_run(const replay_script& script, const replay_options& options,
     headless_set_flip_hook(nullptr, nullptr);
     headless_set_key(PLAT_VK_ESCAPE, false);
 
-    result->frames = state.frame_times.size() - 1;
+    result->frames = state.frames;
     result->virtual_ms = state.elapsed_ms;
-    const std::string wav = options.wav_path.empty() ? script.wav_path : options.wav_path;
-    if (!wav.empty()) {
-        const std::string path = output_path(options, wav);
-        if (replay_write_wav(path, result->audio, options.audio_rate))
-            result->written.push_back(path);
-        else if (result->error.empty())
-            result->error = "cannot write " + path;
+    if (!wav_path.empty()) {
+        std::string why;
+        if (wav_close(&wav, &why)) result->written.push_back(wav_path);
+        else if (result->error.empty()) result->error = "cannot write " + wav_path + ": " + why;
     }
     return result->error.empty();
-}
-
-bool replay_write_wav(const std::string& path, const std::vector<int16_t>& stereo,
-                      int32_t rate) {
-    const uint64_t data_bytes = stereo.size() * sizeof(int16_t);
-    if (data_bytes > 0xFFFFFFFFull - 36) return false;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write("RIFF", 4);
-    put_u32(out, static_cast<uint32_t>(36 + data_bytes));
-    out.write("WAVEfmt ", 8);
-    put_u32(out, 16);
-    put_u16(out, 1);   // PCM
-    put_u16(out, 2);   // stereo
-    put_u32(out, static_cast<uint32_t>(rate));
-    put_u32(out, static_cast<uint32_t>(rate) * 4);
-    put_u16(out, 4);
-    put_u16(out, 16);
-    out.write("data", 4);
-    put_u32(out, static_cast<uint32_t>(data_bytes));
-    for (int16_t sample : stereo) put_u16(out, static_cast<uint16_t>(sample));
-    out.flush();
-    return static_cast<bool>(out);
 }

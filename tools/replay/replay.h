@@ -54,21 +54,21 @@ struct replay_options {
 };
 
 struct replay_result {
+    bool ran = false;               // the game was started (the outputs could be made)
     int exit_code = 0;              // what the game's entry returned
     uint64_t frames = 0;            // pictures shown
     uint64_t virtual_ms = 0;        // game time that passed
     bool timed_out = false;         // the replay had to end the game itself
     std::vector<std::string> written;   // files saved, in order
-    std::vector<int16_t> audio;     // the whole mix, stereo interleaved
     std::string error;              // why a file could not be written
 };
 
 // Runs the game once from its start in the current working directory (where
-// its assets are). Puts the back end and the rules back to their start state
-// first, so every run of the same script is the same. False when a file could
-// not be written (the run itself still completes).
+// its assets are). First checks that every folder it will write into exists
+// and takes files, and opens the WAV when one is asked for; on failure it
+// returns false without running. Puts the back end and the rules back to
+// their start state, so every run of the same script is the same. The sound
+// is mixed only for a WAV, and written to it as it is mixed. False when a
+// file could not be written (the run itself still completes).
 bool replay_run(const replay_script& script, const replay_options& options,
                 replay_result* result);
-
-// Writes 16-bit stereo PCM as a WAV file.
-bool replay_write_wav(const std::string& path, const std::vector<int16_t>& stereo, int32_t rate);
