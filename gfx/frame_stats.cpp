@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <numeric>
 #include <vector>
 
 namespace {
@@ -48,10 +49,11 @@ void frame_stats_print(std::FILE* out) {
         if (list.empty()) continue;
         std::sort(list.begin(), list.end());
         const char* name = budget == 25 ? "play" : budget == 35 ? "title" : "other";
+        const double mean = std::accumulate(list.begin(), list.end(), 0.0) / double(list.size());
         std::fprintf(out,
                      "grumbo: %s frames (%u ms): %zu, interval p50 %.2f ms, p99 %.2f ms, "
-                     "p99.9 %.2f ms, min %.2f ms, max %.2f ms\n",
+                     "p99.9 %.2f ms, mean %.2f ms, min %.2f ms, max %.2f ms\n",
                      name, budget, list.size(), percentile(list, 50), percentile(list, 99),
-                     percentile(list, 99.9), list.front(), list.back());
+                     percentile(list, 99.9), mean, list.front(), list.back());
     }
 }

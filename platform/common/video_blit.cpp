@@ -77,7 +77,7 @@ int32_t visible_parts(const plat_surface* surface, const plat_rect& dest,
 // elsewhere, plain loops on compilers without vector extensions) and, on
 // x86-64, an AVX2 form chosen at run time. Both give the same bytes.
 
-// keyed_row: d[i] = s[i] unless s[i] lies in the key range [low, low + span].
+// keyed rows: d[i] = s[i] unless s[i] lies in the key range [low, low + span].
 
 #if defined(__GNUC__) || defined(__clang__)
 typedef uint8_t bytes16 __attribute__((vector_size(16)));
@@ -135,13 +135,17 @@ inline __attribute__((always_inline)) void keyed_row_blocks(uint8_t* d, const ui
         keyed_blocks<V, false>(d, s, n, low, span);
 }
 
-void keyed_row_portable(uint8_t* d, const uint8_t* s, int32_t n, uint8_t low, uint8_t span) {
-    keyed_row_blocks<bytes16>(d, s, n, low, span);
+void keyed_rows_portable(uint8_t* d, int32_t d_pitch, const uint8_t* s, int64_t s_pitch,
+                         int32_t n, int32_t rows, uint8_t low, uint8_t span) {
+    for (int32_t r = 0; r < rows; ++r, d += d_pitch, s += s_pitch)
+        keyed_row_blocks<bytes16>(d, s, n, low, span);
 }
 #else
-void keyed_row_portable(uint8_t* d, const uint8_t* s, int32_t n, uint8_t low, uint8_t span) {
-    for (int32_t i = 0; i < n; ++i)
-        if (static_cast<uint8_t>(s[i] - low) > span) d[i] = s[i];
+void keyed_rows_portable(uint8_t* d, int32_t d_pitch, const uint8_t* s, int64_t s_pitch,
+                         int32_t n, int32_t rows, uint8_t low, uint8_t span) {
+    for (int32_t r = 0; r < rows; ++r, d += d_pitch, s += s_pitch)
+        for (int32_t i = 0; i < n; ++i)
+            if (static_cast<uint8_t>(s[i] - low) > span) d[i] = s[i];
 }
 #endif
 
@@ -182,12 +186,15 @@ void convert_row_portable(const uint8_t* s, uint32_t* d, int32_t width, const ui
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
 #define GRUMBO_AVX2_KERNELS 1
 
-__attribute__((target("avx2"))) void keyed_row_avx2(uint8_t* d, const uint8_t* s, int32_t n,
-                                                    uint8_t low, uint8_t span) {
-    if (n < 32)
-        keyed_row_blocks<bytes16>(d, s, n, low, span);
-    else
-        keyed_row_blocks<bytes32>(d, s, n, low, span);
+__attribute__((target("avx2"))) void keyed_rows_avx2(uint8_t* d, int32_t d_pitch,
+                                                     const uint8_t* s, int64_t s_pitch, int32_t n,
+                                                     int32_t rows, uint8_t low, uint8_t span) {
+    for (int32_t r = 0; r < rows; ++r, d += d_pitch, s += s_pitch) {
+        if (n < 32)
+            keyed_row_blocks<bytes16>(d, s, n, low, span);
+        else
+            keyed_row_blocks<bytes32>(d, s, n, low, span);
+    }
 }
 
 // Sixteen columns per byte shuffle where the plan has them.
@@ -236,11 +243,12 @@ __attribute__((target("avx2"))) void convert_row_avx2(const uint8_t* s, uint32_t
 #endif
 
 struct row_kernels {
-    void (*keyed)(uint8_t*, const uint8_t*, int32_t, uint8_t, uint8_t);
+    // `rows` rows of n pixels; a source pitch of 0 repeats one source row.
+    void (*keyed)(uint8_t*, int32_t, const uint8_t*, int64_t, int32_t, int32_t, uint8_t, uint8_t);
     void (*gather)(uint8_t*, const uint8_t*, const stretch_plan&, int32_t);
     void (*convert)(const uint8_t*, uint32_t*, int32_t, const uint32_t*);
 };
-constexpr row_kernels PORTABLE_KERNELS{keyed_row_portable, gather_row_portable,
+constexpr row_kernels PORTABLE_KERNELS{keyed_rows_portable, gather_row_portable,
                                        convert_row_portable};
 
 row_kernels pick_kernels() {
@@ -248,7 +256,7 @@ row_kernels pick_kernels() {
     const char* forced = std::getenv("GRUMBO_BLIT");
     if (forced && std::strcmp(forced, "portable") == 0) return PORTABLE_KERNELS;
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return {keyed_row_avx2, gather_row_avx2, convert_row_avx2};
+    if (__builtin_cpu_supports("avx2")) return {keyed_rows_avx2, gather_row_avx2, convert_row_avx2};
 #endif
     return PORTABLE_KERNELS;
 }
@@ -379,30 +387,44 @@ int32_t plat_surface_blit(plat_surface* dst, const plat_rect* dest_rect, plat_su
         int64_t sy = 0, sy_rest = 0;
         step_start(static_cast<int64_t>(part.top) - to.top, sh, dh, &sy, &sy_rest);
         const int64_t sy_step = sh / dh, sy_frac = sh % dh;
-        int64_t cached_row = -1;
         uint8_t* drow = dst->pixels + static_cast<int64_t>(part.top) * dst->pitch + part.left;
-        for (int32_t y = part.top; y < part.bottom; ++y, drow += dst->pitch) {
+        const int32_t rows = part.bottom - part.top;
+        if (same_width && sh == dh) {
+            // Row for row: the whole part in one go.
+            const uint8_t* line = src_base + sy * src_pitch + skip_x;
+            if (keyed)
+                kernels.keyed(drow, dst->pitch, line, src_pitch, width, rows, key_low, key_span);
+            else
+                for (int32_t r = 0; r < rows; ++r)
+                    std::memmove(drow + static_cast<int64_t>(r) * dst->pitch, line + r * src_pitch, width);
+            continue;
+        }
+        for (int32_t y = 0; y < rows;) {
             const uint8_t* srow = src_base + sy * src_pitch;
-            const uint8_t* line;
-            if (same_width) {
-                line = srow + skip_x;
-            } else {
-                if (sy != cached_row) {
-                    kernels.gather(caches.stretched_row.data(), srow, caches.stretch, width);
-                    cached_row = sy;
-                }
+            const uint8_t* line = srow + skip_x;
+            if (!same_width) {
+                kernels.gather(caches.stretched_row.data(), srow, caches.stretch, width);
                 line = caches.stretched_row.data();
             }
+            // The run of destination rows showing this source row.
+            const int64_t row_sy = sy;
+            int32_t run = 0;
+            do {
+                ++run;
+                sy += sy_step;
+                sy_rest += sy_frac;
+                if (sy_rest >= dh) {
+                    sy_rest -= dh;
+                    ++sy;
+                }
+            } while (y + run < rows && sy == row_sy);
             if (keyed)
-                kernels.keyed(drow, line, width, key_low, key_span);
+                kernels.keyed(drow, dst->pitch, line, 0, width, run, key_low, key_span);
             else
-                std::memmove(drow, line, width);
-            sy += sy_step;
-            sy_rest += sy_frac;
-            if (sy_rest >= dh) {
-                sy_rest -= dh;
-                ++sy;
-            }
+                for (int32_t r = 0; r < run; ++r)
+                    std::memmove(drow + static_cast<int64_t>(r) * dst->pitch, line, width);
+            y += run;
+            drow += static_cast<int64_t>(run) * dst->pitch;
         }
     }
     return PLAT_OK;
