@@ -128,7 +128,7 @@ uint16_t plat_async_key_state(int32_t virtual_key) {
     backend_pump_events();
     // The primary mouse button has a virtual key of its own.
     constexpr int32_t VK_LBUTTON = 0x01;
-    if (virtual_key == VK_LBUTTON) return web_input_button_down(0) ? 0x8000 : 0;
+    if (virtual_key == VK_LBUTTON) return web_input_button_down(0) ? PLAT_KEY_STATE_DOWN : 0;
     uint8_t code = key_code_of(virtual_key);
     return code && web_input_key_down(code) ? PLAT_KEY_STATE_DOWN : 0;
 }

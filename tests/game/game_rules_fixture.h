@@ -21,6 +21,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"
+#include "tests/support/file_bytes.h"
 #include "tests/support/test_display.h"
 #include "sound/sound.h"
 
@@ -35,24 +36,6 @@ struct reference_random {
         return static_cast<int32_t>((state >> 16) & 0x7fff);
     }
 };
-
-inline void put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void put32(std::vector<uint8_t>& out, uint32_t v) {
-    put16(out, v & 0xffff);
-    put16(out, v >> 16);
-}
-inline void put_text(std::vector<uint8_t>& out, const char* text) {
-    for (; *text; ++text) out.push_back(static_cast<uint8_t>(*text));
-}
-inline void write_file(const std::string& name, const std::vector<uint8_t>& bytes) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
-    ASSERT_NE(file, nullptr) << name;
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
-}
 
 // Red component of palette entry i in the sheet tagged `tag`: tells the
 // installed palettes apart.
@@ -105,23 +88,9 @@ inline void write_sheet(const char* name, int32_t tag, int32_t w, int32_t h, int
 
 // A short 8-bit mono RIFF WAVE file.
 inline void write_wave(const char* name) {
-    const uint32_t samples = 2000;
-    std::vector<uint8_t> out;
-    put_text(out, "RIFF");
-    put32(out, 4 + 8 + 16 + 8 + samples);
-    put_text(out, "WAVE");
-    put_text(out, "fmt ");
-    put32(out, 16);
-    put16(out, 1);
-    put16(out, 1);
-    put32(out, 11025);
-    put32(out, 11025);
-    put16(out, 1);
-    put16(out, 8);
-    put_text(out, "data");
-    put32(out, samples);
-    for (uint32_t i = 0; i < samples; ++i) out.push_back(static_cast<uint8_t>(i % 2 ? 96 : 160));
-    write_file(name, out);
+    bytes samples(2000);
+    for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint8_t>(i % 2 ? 96 : 160);
+    write_file(name, simple_wave(samples));
 }
 
 // Palette tags of the sheets, as written by write_game_files.

@@ -21,6 +21,7 @@
 #include "sound/sound.h"
 #include "sprite/bob.h"
 #include "tests/game/test_game_screens_fixture.h"
+#include "tests/support/file_bytes.h"
 
 using screens_test::box_blank;
 using screens_test::read_pixels;
@@ -48,35 +49,9 @@ void make_sprite(bob* sprite, int32_t frames, uint8_t first_colour, uint32_t att
 
 // 8-bit mono 11025 Hz RIFF WAVE of a quiet square wave.
 void write_wav(const char* name) {
-    std::vector<uint8_t> samples(2000);
+    bytes samples(2000);
     for (size_t i = 0; i < samples.size(); ++i) samples[i] = (i / 20) % 2 ? 140 : 116;
-    auto u32 = [](std::vector<uint8_t>& out, uint32_t v) {
-        for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-    };
-    auto u16 = [](std::vector<uint8_t>& out, uint16_t v) {
-        out.push_back(static_cast<uint8_t>(v));
-        out.push_back(static_cast<uint8_t>(v >> 8));
-    };
-    std::vector<uint8_t> out;
-    auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
-    tag("RIFF");
-    u32(out, static_cast<uint32_t>(36 + samples.size()));
-    tag("WAVE");
-    tag("fmt ");
-    u32(out, 16);
-    u16(out, 1);
-    u16(out, 1);
-    u32(out, 11025);
-    u32(out, 11025);
-    u16(out, 1);
-    u16(out, 8);
-    tag("data");
-    u32(out, static_cast<uint32_t>(samples.size()));
-    out.insert(out.end(), samples.begin(), samples.end());
-    std::FILE* file = std::fopen(name, "wb");
-    ASSERT_NE(file, nullptr);
-    std::fwrite(out.data(), 1, out.size(), file);
-    std::fclose(file);
+    write_file(name, simple_wave(samples));
 }
 
 bool intro_playing() { return (sound_status(snd_intro) & SOUND_STATUS_PLAYING) != 0; }

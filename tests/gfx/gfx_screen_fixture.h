@@ -15,14 +15,8 @@
 namespace gfx_screen {
 
 // Opens the display the way the game does, once for the whole program.
-class display_environment : public ::testing::Environment {
-public:
-    void SetUp() override { open_test_display(false); }
-    void TearDown() override { close_test_display(); }
-};
-
 inline ::testing::Environment* const display_env =
-    ::testing::AddGlobalTestEnvironment(new display_environment);
+    ::testing::AddGlobalTestEnvironment(new test_display_environment(false));
 
 // All pixels of an unlocked surface, rows packed.
 inline std::vector<uint8_t> read_surface(plat_surface* surface) {

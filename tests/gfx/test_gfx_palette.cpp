@@ -106,8 +106,8 @@ TEST_F(Palette, RotateMovesEachEntryOfTheRangeUpAndTheLastToTheFirst) {
     }
 }
 
-// Mend: a count of 0 or a range past entry 255 would read and write past the
-// palette; it does nothing and says so.
+// A count of 0 or a range past entry 255 would read and write past the
+// palette, so a rotation outside it does nothing and returns 0.
 TEST_F(Palette, RotateOutsideThePaletteDoesNothing) {
     struct range { int32_t first, count; };
     for (range r : {range{0, 0}, range{5, -3}, range{200, 57}, range{-1, 10}, range{255, 2},
@@ -183,7 +183,7 @@ TEST_F(Palette, FilesThatCannotBeOpenedOrWrittenFail) {
     EXPECT_EQ(palette_load_file("no such file.pal", loaded), 0);
     EXPECT_EQ(palette_load_file(nullptr, loaded), 0);
     EXPECT_EQ(palette_save_file("no/such/folder/x.pal", ramp), 0);
-    // Mend: a write that fails is no success.
+    // A write that fails (a full disk) is reported as a failure, not a save.
     if (std::FILE* full = std::fopen("/dev/full", "w")) {
         std::fclose(full);
         EXPECT_EQ(palette_save_file("/dev/full", ramp), 0);

@@ -225,8 +225,9 @@ TEST_F(Transition, DissolvePlotsTheRandomPixelsRowFirstWithoutWaiting) {
     EXPECT_EQ(random_next(), next_after);
 }
 
-// Mend: the game may run a wipe while the primary could not be locked; with
-// no memory (or memory too narrow for a row) the memory effects do nothing.
+// The game may run a wipe while the primary could not be locked: with no
+// memory (or memory too narrow for a row) the memory effects do nothing
+// rather than write where no screen is.
 TEST_F(Transition, MemoryEffectsWithoutUsableMemoryDoNothing) {
     std::vector<uint8_t> narrow(100 * H, 9);
     struct memory_case {

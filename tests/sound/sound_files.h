@@ -1,4 +1,6 @@
-// Builders of WAV and VOC files and a fresh sound layer, shared by the sound tests.
+// Builders of VOC files and test samples, a fresh sound layer and the
+// mixer's expected output, shared by the sound tests (WAVE files come from
+// tests/support/file_bytes.h).
 #pragma once
 
 #include <cmath>
@@ -10,56 +12,7 @@
 
 #include "platform/headless/headless_audio.h"
 #include "sound/sound.h"
-
-using bytes = std::vector<uint8_t>;
-
-inline void put16(bytes& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-inline void put32(bytes& out, uint32_t v) {
-    put16(out, v & 0xFFFF);
-    put16(out, v >> 16);
-}
-
-struct riff_chunk {
-    std::string id;
-    bytes data;
-};
-
-// A chunk with a correct size and its pad byte.
-inline bytes chunk_bytes(const riff_chunk& chunk) {
-    bytes out(chunk.id.begin(), chunk.id.end());
-    put32(out, static_cast<uint32_t>(chunk.data.size()));
-    out.insert(out.end(), chunk.data.begin(), chunk.data.end());
-    if (chunk.data.size() & 1) out.push_back(0);
-    return out;
-}
-
-// RIFF WAVE form holding the chunks in order, every size correct.
-inline bytes wave_file(const std::vector<riff_chunk>& chunks) {
-    bytes body = {'W', 'A', 'V', 'E'};
-    for (const riff_chunk& chunk : chunks) {
-        bytes b = chunk_bytes(chunk);
-        body.insert(body.end(), b.begin(), b.end());
-    }
-    return chunk_bytes({"RIFF", body});
-}
-
-// A "fmt " chunk of 16 bytes (or 18 with the extra-size word).
-inline riff_chunk format_chunk(uint16_t tag = 1, uint16_t channels = 1, uint32_t rate = 11025,
-                               uint16_t bits = 8, bool with_extra = false) {
-    bytes d;
-    const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-    put16(d, tag);
-    put16(d, channels);
-    put32(d, rate);
-    put32(d, rate * align);
-    put16(d, align);
-    put16(d, bits);
-    if (with_extra) put16(d, 0);
-    return {"fmt ", d};
-}
+#include "tests/support/file_bytes.h"
 
 // Samples that change a lot from one to the next, so a misplaced read shows.
 inline bytes noise_samples(size_t count, uint32_t seed = 1) {
@@ -69,10 +22,6 @@ inline bytes noise_samples(size_t count, uint32_t seed = 1) {
         b = static_cast<uint8_t>(seed >> 16);
     }
     return out;
-}
-
-inline bytes simple_wave(const bytes& samples) {
-    return wave_file({format_chunk(), {"data", samples}});
 }
 
 // A VOC file: 26-byte header pointing at one sound block of declared length
@@ -91,13 +40,6 @@ inline bytes voc_file(uint32_t length, uint8_t time_constant, const bytes& sampl
     out.push_back(0);
     out.insert(out.end(), samples.begin(), samples.end());
     return out;
-}
-
-inline void write_file(const std::string& path, const bytes& data) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return;
-    if (!data.empty()) std::fwrite(data.data(), 1, data.size(), f);
-    std::fclose(f);
 }
 
 // Closes whatever a previous test left open and starts the layer as at

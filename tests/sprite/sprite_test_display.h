@@ -17,14 +17,8 @@
 namespace sprite_test {
 
 // Opens the display the way the game does, once for the whole program.
-class display_environment : public ::testing::Environment {
-public:
-    void SetUp() override { open_test_display(true); }
-    void TearDown() override { close_test_display(); }
-};
-
 inline ::testing::Environment* const display_env =
-    ::testing::AddGlobalTestEnvironment(new display_environment);
+    ::testing::AddGlobalTestEnvironment(new test_display_environment(true));
 
 // An 8-bit sheet held in memory: pixel (x, y) = shade(x, y).
 struct sheet {

@@ -9,16 +9,9 @@
 #include <vector>
 
 #include "sprite/bmp_file.h"
+#include "tests/support/file_bytes.h"
 
 namespace {
-
-void put16(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    b[at] = uint8_t(v);
-    b[at + 1] = uint8_t(v >> 8);
-}
-void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) b[at + i] = uint8_t(v >> (8 * i));
-}
 
 // A bitmap file: headers, a colour table for 8-bit, `gap` extra bytes, then
 // `data` as the pixel bytes (bottom row first).
@@ -48,12 +41,7 @@ std::vector<uint8_t> bitmap_file(int32_t width, int32_t height, int bits,
 }
 
 std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(name.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    if (f) {
-        if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
-        std::fclose(f);
-    }
+    write_file(name, bytes);
     return name;
 }
 

@@ -40,3 +40,15 @@ inline void close_test_display() {
     plat_quit();
     main_window = nullptr;
 }
+
+// Opens the test display once for the whole program, with or without the
+// game's clipper.
+class test_display_environment : public ::testing::Environment {
+public:
+    explicit test_display_environment(bool clipper) : clipper_(clipper) {}
+    void SetUp() override { open_test_display(clipper_); }
+    void TearDown() override { close_test_display(); }
+
+private:
+    bool clipper_;
+};

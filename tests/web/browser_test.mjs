@@ -196,24 +196,19 @@ try {
       await sleep(50);
     }
   }
-  // Keys are held across a few of the game's frames, as a player would.
-  async function press(key) {
-    await page.keyboard.down(key);
-    await sleep(150);
-    await page.keyboard.up(key);
-  }
-
-  // Space plays (and starts the sound). No click yet: the game would keep it
-  // for its first frame of play, as it does on the desktop, and fire.
-  await press('Space');
+  // Space is held until the title screen has gone, however slowly frames come.
+  // No click yet: the game would keep it for its first frame of play, as it
+  // does on the desktop, and fire.
   const status = headless_rgb('status.png');
-  // Play has begun once the status line's labels are drawn and the level
-  // banner has gone (the crosshair's reds are alone on the screen).
-  await until('Space starts a game: the status line and the crosshair show', async () => {
-    const rgb = await grab();
-    const labels = pixels_where(rgb, STATUS_BOXES[0], is_text_green).length > 20;
-    const centre = centre_of(pixels_where(rgb, SCREEN, is_crosshair_red));
-    return labels && centre && Math.abs(centre.x - 335) < 20 && Math.abs(centre.y - 252) < 20;
+  await page.keyboard.down('Space');
+  await until('Space starts a game: the status line shows',
+              async () => pixels_where(await grab(), STATUS_BOXES[0], is_text_green).length > 20, 15000);
+  await page.keyboard.up('Space');
+  // Play has begun once the level banner has gone: the crosshair's reds are
+  // alone on the screen, where the crosshair starts.
+  await until('the crosshair shows where it starts', async () => {
+    const centre = centre_of(pixels_where(await grab(), SCREEN, is_crosshair_red));
+    return centre && Math.abs(centre.x - 335) < 20 && Math.abs(centre.y - 252) < 20;
   }, 15000);
 
   // The first key press let the page start its sound output, and the mixer feeds it.
@@ -251,15 +246,12 @@ try {
   const seconds = (flips_at_end[2] - flips_at_start[2]) / 1000;
   const frames_played = flips_at_end[0] - flips_at_start[0];
 
-  // Escape ends the game (a second one when the first only let go of the pointer).
-  await press('Escape');
-  if (!(await page.evaluate(() => document.body.dataset.state === 'over'))) {
-    await sleep(500);
-    if (await page.evaluate(() => document.body.dataset.state !== 'over')) await press('Escape');
-  }
+  // Escape, held until the game has ended, ends it.
+  await page.keyboard.down('Escape');
   await until('Escape ends the game: the page shows its game-over state', async () =>
     page.evaluate(() => document.body.dataset.state === 'over' &&
                         document.getElementById('message').textContent.includes('Game over')), 10000);
+  await page.keyboard.up('Escape');
 
   check(errors.length === 0, `no JavaScript errors or failed requests${errors.length ? ': ' + errors.join('; ') : ''}`);
 

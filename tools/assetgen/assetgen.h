@@ -63,8 +63,10 @@ struct picture {
     uint8_t at(int x, int y) const { return pixels[size_t(y) * width + x]; }
 };
 
-// A sheet of equal cells on the one-pixel grid the game's loader expects.
-struct sheet_spec {
+// The layout of a sprite sheet: its file, the size of its equal cells, how
+// many there are and how many go in a row, on the one-pixel grid lines the
+// game's loader expects.
+struct cell_grid {
     const char* file_name;
     int cell_w;
     int cell_h;
@@ -73,10 +75,10 @@ struct sheet_spec {
 };
 
 // Joins frames on the grid; pads the width to a multiple of 4 with grid colour.
-picture assemble_sheet(const sheet_spec& spec, const std::vector<picture>& frames);
+picture assemble_sheet(const cell_grid& spec, const std::vector<picture>& frames);
 
 struct sprite_sheet {
-    sheet_spec spec;
+    cell_grid spec;
     std::vector<picture> frames;
 };
 

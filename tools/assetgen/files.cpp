@@ -132,7 +132,7 @@ bool write_contact_sheet(const std::string& path, const std::vector<sprite_sheet
     };
     std::vector<placed> items;
     int x = gap, y = gap, row_h = 0, width = 0;
-    auto scale_for = [](const sheet_spec& s) {
+    auto scale_for = [](const cell_grid& s) {
         if (s.cell_w <= 42) return 3;
         if (s.cell_w <= 200) return 2;
         return 1;

@@ -680,7 +680,7 @@ std::vector<sprite_sheet> make_sprite_sheets() {
     return sheets;
 }
 
-picture assemble_sheet(const sheet_spec& spec, const std::vector<picture>& frames) {
+picture assemble_sheet(const cell_grid& spec, const std::vector<picture>& frames) {
     int rows = (spec.frames + spec.columns - 1) / spec.columns;
     int width = spec.columns * (spec.cell_w + 1) + 1;
     width = (width + 3) & ~3;

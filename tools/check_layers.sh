@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Checks that the layers hold: calls (and so includes) go one way,
+#   platform -> diag -> io -> gfx -> sprite | sound | input -> game -> app
+# (a folder includes only itself and the folders before it; sprite, sound
+# and input do not include each other), nothing outside a back end includes
+# one (platform/sdl, platform/web, platform/headless, platform/common), and
+# only platform/sdl includes SDL, only platform/web includes Emscripten.
+# Tests and tools are free to reach anywhere. Prints every offending line
+# and exits 1 if there is one.
+#   check_layers.sh [source root]
+set -u
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+
+# The rank of each layer folder; equal ranks may not include each other.
+declare -A rank=([platform]=0 [diag]=1 [io]=2 [gfx]=3 [sprite]=4 [sound]=4 [input]=4
+                 [game]=5 [app]=6)
+back_ends='platform/(sdl|web|headless|common)/'
+bad=0
+report() {
+  echo "$1: $2"
+  bad=1
+}
+
+while IFS= read -r file; do
+  layer=${file%%/*}
+  # Which back end, if any, the file itself belongs to.
+  own_back_end=""
+  if [[ $file =~ ^platform/(sdl|web|headless|common)/ ]]; then
+    own_back_end=${BASH_REMATCH[1]}
+  fi
+  while IFS= read -r line; do
+    include=${line#*#include }
+    case $include in
+      \<SDL*|\<SDL2/*)
+        [[ $own_back_end == sdl ]] || report "$file" "$line (SDL only in platform/sdl)" ;;
+      \<emscripten*)
+        [[ $own_back_end == web ]] || report "$file" "$line (Emscripten only in platform/web)" ;;
+      \"*/*)
+        target=${include#\"}
+        target=${target%%\"*}
+        target_layer=${target%%/*}
+        if [[ $target =~ ^$back_ends ]]; then
+          # A back end may use its own files and the shared code in platform/common.
+          target_back_end=$(echo "$target" | cut -d/ -f2)
+          if [[ -z $own_back_end ]] ||
+             { [[ $target_back_end != "$own_back_end" ]] && [[ $target_back_end != common ]]; }; then
+            report "$file" "$line (a back end is included only by itself)"
+          fi
+        elif [[ -n ${rank[$target_layer]:-} ]]; then
+          if [[ $target_layer != "$layer" ]] &&
+             (( ${rank[$target_layer]} >= ${rank[$layer]} )); then
+            report "$file" "$line ($layer may not include $target_layer)"
+          fi
+        fi
+        ;;
+    esac
+  done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" | sed 's/^[[:space:]]*#[[:space:]]*include/#include/')
+done < <(find "${!rank[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+
+if [[ $bad -eq 0 ]]; then
+  echo "layers hold"
+fi
+exit $bad
