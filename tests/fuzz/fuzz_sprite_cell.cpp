@@ -39,8 +39,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int32_t height = take<uint8_t>(data, size);
     int32_t mode = take<uint8_t>(data, size) & 1;
 
-    std::vector<uint8_t> pixels(buffer_size);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint8_t>(i * 31 + 7);
+    // The pattern is made once; each input copies as much as its buffer holds.
+    static const std::vector<uint8_t> pattern = [] {
+        std::vector<uint8_t> p(1u << 16);
+        for (size_t i = 0; i < p.size(); ++i) p[i] = static_cast<uint8_t>(i * 31 + 7);
+        return p;
+    }();
+    std::vector<uint8_t> pixels(pattern.begin(), pattern.begin() + buffer_size);
     // An empty bitmap holds no pixels: null, as after a failed load.
     bitmap.pixels = buffer_size ? pixels.data() : nullptr;
 
