@@ -190,6 +190,8 @@ int32_t region_has_colour(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32
     y2 = limit(y2, display_height);
     const uint8_t lo = static_cast<uint8_t>(low), span = static_cast<uint8_t>(high - low);
     if (static_cast<uint8_t>(high) < lo) return 0;
+    // Ends in the wrong order hold no pixel: not even a row address is made.
+    if (x1 > x2 || y1 > y2) return 0;
     for (int32_t y = y1; y <= y2; ++y) {
         const uint8_t* row = memory + static_cast<ptrdiff_t>(y) * pitch;
         for (int32_t x = x1; x <= x2; ++x) {

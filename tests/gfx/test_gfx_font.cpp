@@ -4,6 +4,8 @@
 // so a wider glyph cannot slip past either.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,11 +71,12 @@ TEST(Font, StoryLinesFitBetweenTheirMarginAndTheRightEdge) {
 }
 
 TEST(Font, EveryPrintableCharacterHasItsOwnGlyph) {
-    std::set<std::vector<uint8_t>> seen;
+    std::set<std::array<uint8_t, FONT_GLYPH_ROWS>> seen;
     const uint8_t* box = font_glyph(0);
     for (int code = 32; code <= 126; ++code) {
         const uint8_t* glyph = font_glyph(uint8_t(code));
-        std::vector<uint8_t> rows(glyph, glyph + FONT_GLYPH_ROWS);
+        std::array<uint8_t, FONT_GLYPH_ROWS> rows;
+        std::copy(glyph, glyph + FONT_GLYPH_ROWS, rows.begin());
         bool inked = false;
         for (uint8_t row : rows) {
             inked |= row != 0;

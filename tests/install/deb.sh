@@ -39,9 +39,14 @@ grep -q -- "-dev" <<<"$depends" && fail "a development package is a dependency"
 dpkg-deb -x "$deb" "$tmp/root"
 game=$tmp/root/usr/games/grumbo
 [ "$("$game" --version)" = "grumbo $version" ] || fail "--version of the unpacked program"
-# Without a display it stops at the display, after finding its data.
-(cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u GRUMBO_DATA "$game" 2>"$tmp/stderr")
-grep -q "display" "$tmp/stderr" || { cat "$tmp/stderr"; fail "the unpacked program's data"; }
+# Without a display it stops at the display, after finding its data in the
+# unpacked tree; a --data folder without the game's files is reported first.
+mkdir "$tmp/nothing"
+(cd / && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u GRUMBO_DATA \
+   "$game" --data "$tmp/nothing" 2>"$tmp/stderr")
+cat "$tmp/stderr"
+grep -qF "$tmp/nothing (--data) holds none of the game's files; using $tmp/root/usr/share/grumbo" \
+  "$tmp/stderr" && grep -q "display" "$tmp/stderr" || fail "the unpacked program's data"
 
 if command -v lintian >/dev/null; then
   lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges"

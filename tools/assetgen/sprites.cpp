@@ -560,11 +560,11 @@ picture title_frame() {
             };
             view v{&pic, 0.0f, 0.0f, 1.0f, 1.0f};
             paint(v, [&](float x, float y) {
-                float nx, ny;
+                float nx = 0.0f, ny = 0.0f;
                 return nearest(x, y, nx, ny) - r;
             }, [&](float x, float y, int px, int py) {
                 if (layer == 0) return PAL_SHADOW;
-                float nx, ny;
+                float nx = 0.0f, ny = 0.0f;
                 nearest(x, y, nx, ny);
                 float u = nx / r, w = ny / r;
                 float t = ball_light(u, w);
