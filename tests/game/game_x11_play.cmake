@@ -6,6 +6,12 @@ grumbo_add_x11_test(game_x11_play
           ${CMAKE_CURRENT_BINARY_DIR}/game_x11_play.png
   TIMEOUT 150)
 
+# Another window takes the focus: the game pauses, and a click resumes it.
+grumbo_add_x11_test(game_x11_pause
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_pause.sh $<TARGET_FILE:grumbo> ${GRUMBO_ASSET_DIR}
+          ${CMAKE_CURRENT_BINARY_DIR}/game_x11_pause.png
+  TIMEOUT 150)
+
 # In the sanitizer build the same play runs in the sanitized program and must
 # end with status 0 and no report; labelled apart from x11, so the sanitizer
 # run (which leaves the other window tests out) runs it. Its X server has no
