@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "io/file_reader.h"
+#include "platform/file_reader.h"
 #include "sprite/bmp_file.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <memory>
 #include <new>
 
-#include "io/file_reader.h"
+#include "platform/file_reader.h"
 #include "sound/sound.h"
 
 plat_wave_format sound_wave_format = {};

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "gfx/display.h"
-#include "io/file_reader.h"
+#include "platform/file_reader.h"
 
 namespace {
 

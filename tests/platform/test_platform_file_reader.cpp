@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "io/file_reader.h"
+#include "platform/file_reader.h"
 
 namespace {
 

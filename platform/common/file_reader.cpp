@@ -1,4 +1,4 @@
-#include "io/file_reader.h"
+#include "platform/file_reader.h"
 
 #include <climits>
 #include <cstring>
