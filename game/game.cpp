@@ -2,8 +2,11 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/gamepad.h"
+#include "game/pause.h"
 #include "game/player.h"
 #include "game/screens.h"
+#include "game/volume.h"
 #include "game/waves.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"
@@ -23,8 +26,8 @@ constexpr uint32_t PLAY_FRAME_MS = 25;
 
 bool escape_down() { return plat_key_down(PLAT_VK_ESCAPE) != 0; }
 
-// After a title screen: Escape, or the window closed while it ran.
-bool quit_wanted() { return escape_down() || plat_close_requested(); }
+// After a title screen: Escape (or the gamepad's Back), or the window closed while it ran.
+bool quit_wanted() { return escape_down() || gamepad.back || plat_close_requested(); }
 
 // Runs a title screen; true when play goes on. A player leaving it gets the
 // close request as the screen ends, and the check after it posts one more
@@ -51,6 +54,10 @@ int game_init() {
     game_load_sounds();
     input_init();
     mouse_init();
+    keyboard_init();
+    gamepad_open();
+    volume_reset();
+    pause_reset();
     const plat_rect screen{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
     display_clipper = surface_attach_clipper(back_surface, 1, &screen);
     game_load_title_sprites();
@@ -69,11 +76,18 @@ int game_init() {
 }
 
 int game_main() {
+    // While the window is not in use, no frame of play runs.
+    const int paused = pause_pass(PLAY_FRAME_MS);
+    if (paused == PAUSE_LEAVE) game_post_close_request();
+    if (paused != PAUSE_NONE) return 1;
     clock_start();
     surface_fill(back_surface, 0);
     level_advance();
+    keyboard_read();
+    volume_keys(keyboard_state);
+    gamepad_update();
     // The frame goes on: the close request is handled by the next pass of the loop.
-    if (escape_down()) game_post_close_request();
+    if (escape_down() || gamepad.back) game_post_close_request();
     player_input();
     bob_draw_scaled(&background_sprite, SCREEN_WIDTH, SCREEN_HEIGHT, back_surface);
     wave_update();
@@ -90,6 +104,7 @@ int game_main() {
     bob_move(&crosshair);
     bob_draw(&crosshair, back_surface);
     bob_animate(&crosshair);
+    volume_note_draw(back_surface);
     display_flip();
     clock_wait(PLAY_FRAME_MS);
     return 1;
@@ -106,6 +121,8 @@ int game_shutdown() {
     bob_destroy(&fire_sprite);
     bob_destroy(&background_sprite);
     bob_destroy(&crosshair);
+    gamepad_close();
+    keyboard_release();
     mouse_release();
     input_shutdown();
     sound_shutdown();

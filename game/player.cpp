@@ -1,5 +1,6 @@
 #include "game/player.h"
 
+#include "game/gamepad.h"
 #include "gfx/display.h"
 #include "input/input.h"
 
@@ -38,9 +39,12 @@ void player_input() {
     mouse_read();
     crosshair.pos_x = move_clamped(crosshair.pos_x, mouse_state.lX, CROSSHAIR_MAX_X);
     crosshair.pos_y = move_clamped(crosshair.pos_y, mouse_state.lY, CROSSHAIR_MAX_Y);
+    // The gamepad steers and launches beside the mouse.
+    crosshair.pos_x = move_clamped(crosshair.pos_x, gamepad.dx, CROSSHAIR_MAX_X);
+    crosshair.pos_y = move_clamped(crosshair.pos_y, gamepad.dy, CROSSHAIR_MAX_Y);
 
     bool launch = false;
-    if (mouse_state.rgbButtons[0] != 0) {
+    if (mouse_state.rgbButtons[0] != 0 || gamepad.fire) {
         crosshair_flash = FLASH_FRAMES;
         bob_select_anim(&crosshair, ANIM_AIM_FIRE);
         if (fire_cooldown == 0) {

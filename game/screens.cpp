@@ -4,9 +4,13 @@
 #include <cstdio>
 
 #include "game/assets.h"
+#include "game/gamepad.h"
+#include "game/pause.h"
+#include "game/volume.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"
 #include "gfx/text.h"
+#include "input/input.h"
 #include "platform/window.h"
 #include "sound/sound.h"
 #include "sprite/bob.h"
@@ -152,6 +156,8 @@ int32_t title_screen() {
     title_state state{};
     title_start(&state);
     for (;;) {
+        // The story waits while the window is not in use.
+        pause_wait_while_inactive(TITLE_FRAME_MS);
         clock_start();
         surface_fill(back_surface, 0);
         story_step(&state);
@@ -179,13 +185,17 @@ int32_t title_screen() {
             title_start(&state);
             continue;
         }
-        if (plat_key_down(PLAT_VK_SPACE)) {
+        keyboard_read();
+        volume_keys(keyboard_state);
+        volume_note_draw(back_surface);
+        gamepad_update();
+        if (plat_key_down(PLAT_VK_SPACE) || gamepad.start) {
             sound_stop_all();
             return TITLE_PLAY;
         }
         // Closing the window ends the title screen as Escape does: this
         // loop handles no messages, so the close request would wait.
-        if (plat_key_down(PLAT_VK_ESCAPE) || plat_close_requested()) {
+        if (plat_key_down(PLAT_VK_ESCAPE) || gamepad.back || plat_close_requested()) {
             sound_stop_all();
             return TITLE_LEAVE;
         }

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "game/text_colours.h"
+
 // Story lines on the title screen, in the order they rise.
 constexpr int32_t STORY_LINE_COUNT = 10;
 extern const char* const story_lines[STORY_LINE_COUNT];
@@ -14,19 +16,16 @@ constexpr int32_t TITLE_RESTART_FRAMES = 2900;
 // Milliseconds per title screen frame.
 constexpr uint32_t TITLE_FRAME_MS = 35;
 
-// Text colours, 0x00BBGGRR.
-constexpr uint32_t TEXT_GREEN = 0x00FF00;
-constexpr uint32_t TEXT_RED = 0x0000FF;
 // A story line of brightness b is STORY_CYAN × b (blue = green = b).
 constexpr uint32_t STORY_CYAN = 0x010100;
 
 // What the player chose on the title screen.
-constexpr int32_t TITLE_LEAVE = 0;  // Escape, or the window was closed
-constexpr int32_t TITLE_PLAY = 1;   // space
+constexpr int32_t TITLE_LEAVE = 0;  // Escape or Back, or the window was closed
+constexpr int32_t TITLE_PLAY = 1;   // space or Start
 
 // The title and story screen, a modal loop of one frame per 35 ms. Returns
-// TITLE_PLAY when space is down, TITLE_LEAVE when Escape is down or the
-// window was closed; either way with every sound stopped. Posting the close
+// TITLE_PLAY when space (or the gamepad's Start) is down, TITLE_LEAVE when
+// Escape (or Back) is down or the window was closed; either way with every sound stopped. Posting the close
 // request is the caller's.
 int32_t title_screen();
 // "LEVEL <level>" on the visible primary surface, right after the level

@@ -76,6 +76,11 @@ int32_t plat_audio_create_buffer(plat_audio* audio, const plat_sound_buffer_desc
 // the source's capabilities, attenuation, rate and pan; its own from then on.
 int32_t plat_audio_duplicate_buffer(plat_audio* audio, plat_sound_buffer* source,
                                     plat_sound_buffer** out);
+// The master volume: an attenuation in hundredths of a dB applied to the sum
+// of every buffer, so their own volumes keep their balance. 0 (the start) is
+// the mix as it is; PLAT_SBVOLUME_MIN and below are silence. PLAT_ERR_INVALID
+// above 0.
+int32_t plat_audio_set_volume(plat_audio* audio, int32_t attenuation);
 // Closes the output. Buffers still alive stay valid but are no longer heard.
 void plat_audio_release(plat_audio* audio);
 

@@ -27,6 +27,10 @@ constexpr uint32_t PLAT_WM_QUIT = 0x0012;
 constexpr int32_t PLAT_VK_SPACE = 0x20;
 constexpr int32_t PLAT_VK_ESCAPE = 0x1B;
 constexpr int32_t PLAT_VK_RETURN = 0x0D;
+// The primary mouse button: down while it is held over the window; its
+// state also has PLAT_KEY_STATE_PRESSED set when it went down since the
+// previous look, so a click shorter than the time between two looks is seen.
+constexpr int32_t PLAT_VK_LBUTTON = 0x01;
 
 // Window class style bits and window style bits.
 constexpr uint32_t PLAT_CS_VREDRAW = 0x0001;
@@ -123,8 +127,14 @@ int32_t plat_close_requested();
 // Shows (1) or hides (0) the mouse pointer over the window; returns the new show count.
 int32_t plat_show_cursor(int32_t show);
 
+// 1 while the window has the input focus and is not minimised; 0 while
+// another window has the focus, while it is minimised and before it exists.
+int32_t plat_window_active();
+
 // The bit of plat_async_key_state that is set while the key is down.
 constexpr uint16_t PLAT_KEY_STATE_DOWN = 0x8000;
+// The bit set when the key went down since the previous look (PLAT_VK_LBUTTON only).
+constexpr uint16_t PLAT_KEY_STATE_PRESSED = 0x0001;
 // Immediate key state: PLAT_KEY_STATE_DOWN when the key is down at the moment of
 // the call. Takes in pending OS events first, so a key pressed during a
 // nested loop or a sleep is seen at the next poll.

@@ -14,9 +14,18 @@ bool valid_id(int32_t id) { return id >= 0 && id < SOUND_SLOT_COUNT; }
 // The slot's buffer, or null for an unknown identifier or an empty slot.
 plat_sound_buffer* buffer_of(int32_t id) { return valid_id(id) ? sound_slots[id].buffer : nullptr; }
 
+// Play flags of the sounds sound_pause_all stopped; -1 for the others.
+int32_t paused_flags[SOUND_SLOT_COUNT] = {};
+bool paused_any = false;
+
+void forget_pause(int32_t id) {
+    if (paused_any) paused_flags[id] = -1;
+}
+
 }  // namespace
 
 int32_t sound_init() {
+    paused_any = false;
     if (sound_first_call == 1) {
         std::memset(sound_slots, 0, sizeof(sound_slots));
         // Cleared first: only the first call ever tries to open the device.
@@ -70,6 +79,7 @@ int32_t sound_play(int32_t id, int32_t flags) {
     if (!valid_id(id)) return 0;
     plat_sound_buffer* buffer = sound_slots[id].buffer;
     if (!buffer) return 1;
+    forget_pause(id);
     if (plat_sound_buffer_set_current_position(buffer, 0) != PLAT_OK) return 0;
     if (plat_sound_buffer_play(buffer, 0, 0, static_cast<uint32_t>(flags)) != PLAT_OK) return 0;
     return 1;
@@ -98,6 +108,7 @@ int32_t sound_set_pan(int32_t id, int32_t pan) {
 
 int32_t sound_stop(int32_t id) {
     if (!valid_id(id)) return 0;
+    forget_pause(id);
     if (plat_sound_buffer* buffer = sound_slots[id].buffer) {
         plat_sound_buffer_stop(buffer);
         plat_sound_buffer_set_current_position(buffer, 0);
@@ -108,6 +119,39 @@ int32_t sound_stop(int32_t id) {
 int32_t sound_stop_all() {
     for (int32_t i = 0; i < SOUND_SLOT_COUNT; ++i) sound_stop(i);
     return 1;
+}
+
+int32_t sound_pause_all() {
+    for (int32_t i = 0; i < SOUND_SLOT_COUNT; ++i) {
+        paused_flags[i] = -1;
+        uint32_t status = 0;
+        plat_sound_buffer* buffer = sound_slots[i].buffer;
+        if (!buffer || plat_sound_buffer_get_status(buffer, &status) != PLAT_OK ||
+            !(status & PLAT_SBSTATUS_PLAYING))
+            continue;
+        // Stopping keeps the play position.
+        plat_sound_buffer_stop(buffer);
+        paused_flags[i] = (status & PLAT_SBSTATUS_LOOPING) ? SOUND_PLAY_LOOPING : SOUND_PLAY_ONCE;
+    }
+    paused_any = true;
+    return 1;
+}
+
+int32_t sound_resume_all() {
+    if (!paused_any) return 1;
+    for (int32_t i = 0; i < SOUND_SLOT_COUNT; ++i) {
+        if (paused_flags[i] >= 0 && sound_slots[i].buffer)
+            plat_sound_buffer_play(sound_slots[i].buffer, 0, 0, static_cast<uint32_t>(paused_flags[i]));
+        paused_flags[i] = -1;
+    }
+    paused_any = false;
+    return 1;
+}
+
+int32_t sound_set_master_volume(int32_t volume) {
+    if (!sound_device || volume < 0 || volume > 100) return 0;
+    const int32_t attenuation = volume == 0 ? PLAT_SBVOLUME_MIN : -30 * (100 - volume);
+    return plat_audio_set_volume(sound_device, attenuation) == PLAT_OK ? 1 : 0;
 }
 
 int32_t sound_delete(int32_t id) {

@@ -71,6 +71,15 @@ int32_t sound_set_pan(int32_t id, int32_t pan);
 // Stops and rewinds; 1 (0 only for an identifier outside 0 to 63).
 int32_t sound_stop(int32_t id);
 int32_t sound_stop_all();
+// Stops every playing sound where it is, to be played on by sound_resume_all
+// from the same place (looping ones looping again); 1. A sound stopped,
+// played or deleted in between is no longer resumed.
+int32_t sound_pause_all();
+int32_t sound_resume_all();
+// The volume of everything played together, 0 to 100: 100 leaves the mix as
+// it is, below that -30 × (100 − volume) hundredths of a dB, 0 is silence.
+// 0 without a device or for a value outside 0 to 100.
+int32_t sound_set_master_volume(int32_t volume);
 // Stops and releases the slot's buffer; the slot stays claimed until the next
 // sound_init. 1 (0 only for an identifier outside 0 to 63).
 int32_t sound_delete(int32_t id);

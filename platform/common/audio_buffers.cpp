@@ -62,6 +62,13 @@ int32_t plat_audio_set_cooperative_level(plat_audio* audio, plat_window*, uint32
     return PLAT_OK;
 }
 
+int32_t plat_audio_set_volume(plat_audio* audio, int32_t attenuation) {
+    if (!audio || attenuation > 0) return PLAT_ERR_INVALID;
+    std::lock_guard<std::mutex> lock(audio->lock);
+    audio->master_gain = mixer_gain(attenuation);
+    return PLAT_OK;
+}
+
 int32_t plat_audio_create_buffer(plat_audio* audio, const plat_sound_buffer_desc* desc,
                                  plat_sound_buffer** out) {
     if (!out) return PLAT_ERR_INVALID;

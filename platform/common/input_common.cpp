@@ -14,6 +14,7 @@ int32_t live_inputs = 0;                       // input objects not yet released
 bool backend_open = false;                     // backend_input_open succeeded
 uint8_t key_down[256] = {};                    // keys down now, by PLAT_KEY_* code
 bool button_down[MOUSE_BUTTON_COUNT] = {};     // mouse buttons down now
+bool button_pressed[MOUSE_BUTTON_COUNT] = {};  // went down since the immediate state last looked
 int32_t scripted_failure[static_cast<int>(input_call::count)] = {};  // tests: forced results
 
 int32_t forced(input_call call) { return scripted_failure[static_cast<int>(call)]; }
@@ -93,6 +94,7 @@ void common_input_mouse_motion(int32_t dx, int32_t dy, int32_t dz) {
 
 void common_input_mouse_button(int button, bool down) {
     if (button < 0 || button >= MOUSE_BUTTON_COUNT) return;
+    if (down && !button_down[button]) button_pressed[button] = true;
     if (down && !button_down[button])
         for (plat_input_device* device : live_devices)
             if (device->acquired && device->dev_type == PLAT_DEVTYPE_MOUSE)
@@ -100,9 +102,21 @@ void common_input_mouse_button(int button, bool down) {
     button_down[button] = down;
 }
 
+uint16_t common_input_primary_button_state() {
+    const uint16_t pressed = common_input_take_button_press(0) ? PLAT_KEY_STATE_PRESSED : 0;
+    return static_cast<uint16_t>((button_down[0] ? PLAT_KEY_STATE_DOWN : 0) | pressed);
+}
+
+bool common_input_take_button_press(int button) {
+    if (button < 0 || button >= MOUSE_BUTTON_COUNT || !button_pressed[button]) return false;
+    button_pressed[button] = false;
+    return true;
+}
+
 void common_input_release_all() {
     std::memset(key_down, 0, sizeof key_down);
     std::fill(std::begin(button_down), std::end(button_down), false);
+    std::fill(std::begin(button_pressed), std::end(button_pressed), false);
 }
 
 void common_input_clear_pending() {

@@ -55,6 +55,11 @@ void common_input_key(uint8_t code, bool down);
 // The mouse moved or the wheel turned (positive: away from the user).
 void common_input_mouse_motion(int32_t dx, int32_t dy, int32_t dz);
 void common_input_mouse_button(int button, bool down);
+// 1 when mouse button 0..3 went down since the previous call; clears that.
+bool common_input_take_button_press(int button);
+// The immediate state of the primary button: 0x8000 while down, 0x0001 when
+// it went down since the previous look.
+uint16_t common_input_primary_button_state();
 // Every key and button up (focus lost, test reset).
 void common_input_release_all();
 // Forgets motion and presses that open devices have not read yet (test reset).

@@ -125,6 +125,10 @@ void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames) {
             if (!voice->playing || voice->samples->locked) continue;
             mix_voice(voice, acc, n, audio->output_rate);
         }
+        // The master volume scales the sum first, after every voice's own gain.
+        if (audio->master_gain != MIXER_GAIN_ONE)
+            for (int32_t i = 0; i < 2 * n; ++i)
+                acc[i] = static_cast<int32_t>((int64_t{acc[i]} * audio->master_gain) >> 16);
         master_stage(audio, acc, out, n);
         out += 2 * n;
         frames -= n;

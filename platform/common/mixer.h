@@ -49,6 +49,7 @@ struct plat_audio {
     std::vector<plat_sound_buffer*> buffers;  // all live buffers made on this device
     int32_t output_rate = MIXER_DEFAULT_RATE; // stereo frames per second of the output
     uint32_t level = 0;                  // cooperative level, 0 until set
+    int32_t master_gain = MIXER_GAIN_ONE; // applied to the sum of the voices, 16.16
     int64_t limiter_gain = int64_t{1} << 32;  // the master limiter's gain now, 32.32
     void* backend = nullptr;             // the back end's own state
 };
@@ -58,7 +59,8 @@ struct plat_audio {
 int32_t mixer_gain(int32_t attenuation);
 // Mixes `frames` interleaved stereo frames (left, right) of every playing
 // buffer into out, replacing what was there; advances and ends the voices.
-// The sum goes through the master stage: a fixed headroom gain, then a
+// The sum is scaled by the master volume, then goes through the master
+// stage: a fixed headroom gain, then a
 // limiter that holds peaks under MIXER_LIMIT, so the output never clips.
 // Takes the device's lock.
 void mixer_mix(plat_audio* audio, int16_t* out, int32_t frames);

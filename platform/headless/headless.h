@@ -24,3 +24,7 @@ void headless_set_tick_hook(headless_tick_hook hook, void* user);
 void headless_close_window();
 // Whether the program has hidden the mouse pointer.
 bool headless_cursor_hidden();
+// The window gains (true) or loses (false) the input focus, as when another
+// window is chosen or the window is minimised; plat_window_active follows.
+// Losing it lets go of every scripted key and mouse button. Active after a reset.
+void headless_set_window_active(bool active);

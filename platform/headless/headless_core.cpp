@@ -2,6 +2,7 @@
 // scripted key state, so whole games run deterministically in tests.
 #include <array>
 
+#include "platform/common/input_internal.h"
 #include "platform/common/window_internal.h"
 #include "platform/headless/headless.h"
 
@@ -13,6 +14,7 @@ std::array<bool, 256> keys_down{};          // scripted key state by virtual key
 headless_tick_hook tick_hook = nullptr;     // test script called as time passes
 void* tick_hook_user = nullptr;
 bool cursor_hidden = false;                 // the program hid the pointer
+bool window_active = true;                  // focused and not minimised
 
 void advance(uint32_t ms) {
     virtual_clock += ms;
@@ -29,6 +31,7 @@ void headless_reset(uint32_t start_ticks) {
     tick_hook = nullptr;
     tick_hook_user = nullptr;
     cursor_hidden = false;
+    window_active = true;
 }
 
 uint32_t headless_now() { return virtual_clock; }
@@ -48,6 +51,18 @@ void headless_close_window() { common_post_system_close(); }
 
 bool headless_cursor_hidden() { return cursor_hidden; }
 
+void headless_set_window_active(bool active) {
+    // As a window system does: keys and buttons held while the focus goes
+    // elsewhere are never seen to come up, so they count as up.
+    if (window_active && !active) {
+        keys_down.fill(false);
+        common_input_release_all();
+    }
+    window_active = active;
+}
+
+int32_t plat_window_active() { return window_active ? 1 : 0; }
+
 int32_t plat_init() { return PLAT_OK; }
 void plat_quit() { common_reset_windows(); }
 
@@ -58,6 +73,7 @@ plat_instance plat_get_instance() {
 
 uint16_t plat_async_key_state(int32_t virtual_key) {
     if (virtual_key < 0 || virtual_key >= 256) return 0;
+    if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
     return keys_down[virtual_key] ? PLAT_KEY_STATE_DOWN : 0;
 }
 

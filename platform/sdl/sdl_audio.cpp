@@ -1,6 +1,10 @@
 // SDL2 sound output: an audio device whose callback pulls frames from the
 // mixer. The callback runs on SDL's audio thread and reaches the buffers only
-// through mixer_mix, which holds the device's lock.
+// through mixer_mix, which holds the device's lock. Without a device the
+// player is told in one line and the game plays on in silence.
+#include <dlfcn.h>
+
+#include <cstdio>
 #include <string>
 
 #include "platform/common/mixer.h"
@@ -19,6 +23,32 @@ void fill_stream(void* user, Uint8* stream, int length) {
     mixer_mix(audio, reinterpret_cast<int16_t*>(stream), length / 4);
 }
 
+// ALSA writes a line to stderr for every step of a failed device probe
+// ("ALSA lib ... cannot find card"), which tells a player nothing; the one
+// line below says what matters.
+void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+
+// Gives the ALSA library a handler that drops its messages. SDL opens the
+// library by the same name and so gets the same instance; the handle is kept,
+// so the library and its handler stay loaded for the whole run.
+void quiet_alsa() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_LOCAL);
+    if (!alsa) return;
+    using handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using set_handler = int (*)(handler);
+    auto set = reinterpret_cast<set_handler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (set) set(drop_alsa_message);
+}
+
+int32_t no_device(const char* why) {
+    common_set_error(std::string("no sound output: ") + why);
+    std::fputs("grumbo: no audio device, playing without sound\n", stderr);
+    return PLAT_ERR_NO_DEVICE;
+}
+
 SDL_AudioDeviceID device_of(plat_audio* audio) {
     return static_cast<SDL_AudioDeviceID>(reinterpret_cast<uintptr_t>(audio->backend));
 }
@@ -26,11 +56,9 @@ SDL_AudioDeviceID device_of(plat_audio* audio) {
 }  // namespace
 
 int32_t audio_backend_open(plat_audio* audio) {
+    quiet_alsa();
     // The back end's start-up brings only video up; sound is opened on demand.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        common_set_error(std::string("no sound output: ") + SDL_GetError());
-        return PLAT_ERR_NO_DEVICE;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return no_device(SDL_GetError());
     SDL_AudioSpec want{};
     want.freq = MIXER_DEFAULT_RATE;
     want.format = AUDIO_S16SYS;
@@ -43,9 +71,9 @@ int32_t audio_backend_open(plat_audio* audio) {
     SDL_AudioDeviceID id =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
     if (id == 0) {
-        common_set_error(std::string("no sound output: ") + SDL_GetError());
+        const std::string why = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return PLAT_ERR_NO_DEVICE;
+        return no_device(why.c_str());
     }
     audio->output_rate = have.freq;
     audio->backend = reinterpret_cast<void*>(static_cast<uintptr_t>(id));

@@ -1,6 +1,7 @@
 // SDL2 back end: start-up, the window, the event pump, key state, ticks and sleep.
 #include <string>
 
+#include "platform/common/input_internal.h"
 #include "platform/common/window_internal.h"
 #include "platform/sdl/sdl_internal.h"
 
@@ -153,8 +154,15 @@ void backend_pump_events() {
     sdl_video_refresh(false);
 }
 
+int32_t plat_window_active() {
+    if (!window_handle) return 0;
+    Uint32 flags = SDL_GetWindowFlags(window_handle);
+    return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED) ? 1 : 0;
+}
+
 uint16_t plat_async_key_state(int32_t virtual_key) {
     backend_pump_events();
+    if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
     SDL_Scancode code = scancode_of(virtual_key);
     if (code == SDL_SCANCODE_UNKNOWN || !started) return 0;
     const Uint8* keys = SDL_GetKeyboardState(nullptr);

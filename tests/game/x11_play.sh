@@ -2,7 +2,8 @@
 # Under a real X server: the game starts in the folder of its assets, space
 # leaves the title screen, mouse motion and clicks sent by xdotool play it, a
 # screenshot shows the play field with Grumbos and the status line, and
-# Escape ends it with status 0. Prints the CPU use during play.
+# Escape ends it with status 0 and nothing on stderr but the line that says
+# there is no sound card. Prints the CPU use during play.
 # Usage: x11_play.sh GAME ASSET_DIR SCREENSHOT
 set -u
 game=$1
@@ -101,3 +102,8 @@ xdotool keyup Escape
 [ -n "$status" ] || fail "still running 10 s after Escape"
 echo "exit status $status"
 [ "$status" -eq 0 ] || fail "exit status $status"
+# A quiet terminal: nothing on stderr but, without a sound card, the one line
+# that says so (no library's messages, no sanitizer report).
+expected='grumbo: no audio device, playing without sound'
+[ "$(grep -cvx "$expected" "$log")" -eq 0 ] || fail "unexpected output on stderr"
+[ "$(grep -cx "$expected" "$log")" -le 1 ] || fail "the no-audio line came more than once"

@@ -173,3 +173,43 @@ TEST_F(InputDevices, EnumerationListsAttachedJoysticksInOrderWithBoundedNames) {
 }
 
 }  // namespace
+
+namespace {
+
+// The primary button is seen by the immediate key state as by the mouse
+// device, a short click included; losing the focus lets go of everything held and the pointer is
+// free once the mouse is unacquired.
+TEST_F(InputDevices, FocusLossLetsGoOfHeldButtonsAndKeys) {
+    headless_reset();
+    plat_input_device* mouse = open(PLAT_GUID_SYS_MOUSE);
+    ASSERT_EQ(plat_input_device_set_data_format(mouse, &plat_df_mouse), PLAT_OK);
+    ASSERT_EQ(plat_input_device_acquire(mouse), PLAT_OK);
+    EXPECT_TRUE(headless_input_mouse_captured());
+    EXPECT_EQ(plat_window_active(), 1);
+
+    headless_input_set_mouse_button(0, true);
+    headless_set_key(PLAT_VK_SPACE, true);
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0x8001) << "down, and pressed since the last look";
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0x8000);
+    headless_set_window_active(false);
+    EXPECT_EQ(plat_window_active(), 0);
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0);
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_SPACE), 0);
+    plat_mouse_state state{};
+    ASSERT_EQ(plat_input_device_get_state(mouse, sizeof state, &state), PLAT_OK);
+    ASSERT_EQ(plat_input_device_get_state(mouse, sizeof state, &state), PLAT_OK);
+    EXPECT_EQ(state.rgbButtons[0], 0);
+    ASSERT_EQ(plat_input_device_unacquire(mouse), PLAT_OK);
+    EXPECT_FALSE(headless_input_mouse_captured());
+
+    headless_set_window_active(true);
+    EXPECT_EQ(plat_window_active(), 1);
+    // A click between two looks is still seen, once.
+    headless_input_set_mouse_button(0, true);
+    headless_input_set_mouse_button(0, false);
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0x0001) << "seen with the mouse unacquired";
+    EXPECT_EQ(plat_async_key_state(PLAT_VK_LBUTTON), 0);
+    headless_reset();
+}
+
+}  // namespace

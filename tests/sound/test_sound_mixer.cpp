@@ -201,6 +201,81 @@ TEST_F(SoundMixer, LoudSumIsLimitedNotClipped) {
     EXPECT_LT(early, early_expected * 0.9);
 }
 
+TEST_F(SoundMixer, MasterVolumeScalesTheSumBeforeItIsLimited) {
+    open_with(11025);
+    ASSERT_EQ(load(bytes(100, 255), "high.wav"), 0);
+    ASSERT_EQ(sound_replicate(0), 1);
+    // Two full voices: beyond 16 bits, and beyond the limiter's level.
+    const double sum = 2.0 * 32512;
+    // Quiet ones first: the limiter is untouched by them.
+    const struct {
+        int32_t volume;
+        double expected;
+    } cases[] = {
+        {0, 0},                                        // silence
+        {10, sum * gain_of(-2700) * MIXER_HEADROOM},
+        {70, sum * gain_of(-900) * MIXER_HEADROOM},        // scaled first, so it is not limited
+        {100, LIMIT},                            // as mixed: limited
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.volume);
+        ASSERT_EQ(sound_set_master_volume(c.volume), 1);
+        ASSERT_EQ(sound_play(0, 0), 1);
+        ASSERT_EQ(sound_play(1, 0), 1);
+        for (int16_t v : mix(4)) EXPECT_NEAR(v, c.expected, TOLERANCE);
+        sound_stop_all();
+    }
+    EXPECT_EQ(sound_set_master_volume(101), 0);
+    EXPECT_EQ(sound_set_master_volume(-1), 0);
+    EXPECT_EQ(plat_audio_set_volume(headless_audio_device(), 1), PLAT_ERR_INVALID);
+    sound_shutdown();
+    EXPECT_EQ(sound_set_master_volume(50), 0) << "no device";
+}
+
+// Paused sounds go on from where they stopped: the output with a pause in
+// the middle is the output without it, with silence in between.
+TEST_F(SoundMixer, PausedSoundsResumeWhereTheyStopped) {
+    const bytes looped = noise_samples(70, 4);
+    const bytes once = noise_samples(500, 9);
+    auto run = [&](bool pause) {
+        restart_sound_layer();
+        open_with(22050);
+        EXPECT_EQ(load(looped, "loop.wav"), 0);
+        EXPECT_EQ(load(once, "once.wav"), 1);
+        EXPECT_EQ(load(once, "idle.wav"), 2);
+        // Kept under the limiter, which would otherwise recover during the silence.
+        sound_set_volume(0, 80);
+        sound_set_volume(1, 80);
+        sound_play(0, SOUND_PLAY_LOOPING);
+        sound_play(1, SOUND_PLAY_ONCE);
+        std::vector<int16_t> out = mix(333);
+        if (pause) {
+            sound_pause_all();
+            EXPECT_EQ(sound_status(0), 0);
+            EXPECT_EQ(sound_status(1), 0);
+            EXPECT_EQ(mix(100), std::vector<int16_t>(200, 0));
+            sound_resume_all();
+            EXPECT_EQ(sound_status(0), SOUND_STATUS_PLAYING | SOUND_STATUS_LOOPING);
+            EXPECT_EQ(sound_status(1), SOUND_STATUS_PLAYING);
+            EXPECT_EQ(sound_status(2), 0) << "a sound that was not playing stays quiet";
+        }
+        const std::vector<int16_t> rest = mix(900);
+        out.insert(out.end(), rest.begin(), rest.end());
+        return out;
+    };
+    EXPECT_EQ(run(true), run(false));
+
+    // A sound stopped while paused is not brought back.
+    restart_sound_layer();
+    open_with(22050);
+    ASSERT_EQ(load(looped, "loop.wav"), 0);
+    sound_play(0, SOUND_PLAY_LOOPING);
+    sound_pause_all();
+    sound_stop(0);
+    sound_resume_all();
+    EXPECT_EQ(sound_status(0), 0);
+}
+
 TEST_F(SoundMixer, NoDeviceMixesSilence) {
     std::vector<int16_t> out(64, 7);
     EXPECT_FALSE(headless_audio_mix(out.data(), 32));
