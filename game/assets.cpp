@@ -1,6 +1,9 @@
 #include "game/assets.h"
 
 #include <cstddef>
+#include <iterator>
+
+#include "game/file_check.h"
 
 #include "gfx/palette.h"
 #include "gfx/random.h"
@@ -66,15 +69,29 @@ int32_t load_sheet(const char* file_name) {
     return bmp_file_load(&asset_bitmap, file_name) == 1 && asset_bitmap.pixels != nullptr;
 }
 
-// Copies frames 0 to count − 1 from a sheet of `columns` cells per row;
-// 1 only if every frame was copied.
-int32_t load_frames(bob* sprite, int32_t count, int32_t columns) {
+// Creates a sprite with the sheet's cell size and frame count.
+int32_t create_for(bob* sprite, const sheet_layout& sheet, int32_t attributes) {
+    return bob_create(sprite, 0, 0, sheet.cell_width, sheet.cell_height, sheet.frames, attributes,
+                      SPRITE_MEMORY);
+}
+
+// Copies every frame of the sheet, frame i from column i mod columns of row
+// i div columns; 1 only if every frame was copied.
+int32_t load_frames(bob* sprite, const sheet_layout& sheet) {
     int32_t all = 1;
-    for (int32_t i = 0; i < count; ++i) {
-        if (!bob_load_frame(sprite, &asset_bitmap, i, i % columns, i / columns, LOAD_BY_CELL))
+    for (int32_t i = 0; i < sheet.frames; ++i) {
+        if (!bob_load_frame(sprite, &asset_bitmap, i, i % sheet.columns, i / sheet.columns,
+                            LOAD_BY_CELL))
             all = 0;
     }
     return all;
+}
+
+// Loads a sound the game can play. A readable sound that is not 8-bit mono
+// is left out: its bytes would play as loud noise.
+int32_t load_sound(const char* file_name) {
+    if (file_check_sound(file_name).verdict == file_verdict::wrong_format) return -1;
+    return sound_load_wav(file_name, SOUND_CTRL_DEFAULT);
 }
 
 // The palette of an image that failed to load is stale; leave the screen's as it is.
@@ -90,64 +107,59 @@ int game_sound_play(int32_t id, int32_t flags) {
 }
 
 int game_load_sounds() {
-    snd_intro = sound_load_wav("intro.wav", SOUND_CTRL_DEFAULT);
-    snd_music = sound_load_wav("ice2.wav", SOUND_CTRL_DEFAULT);
-    snd_burst = sound_load_wav("Expl2.wav", SOUND_CTRL_DEFAULT);
-    snd_launch = sound_load_wav("Launch.wav", SOUND_CTRL_DEFAULT);
-    snd_level = sound_load_wav("LT.wav", SOUND_CTRL_DEFAULT);
-    snd_hit = sound_load_wav("scream2.wav", SOUND_CTRL_DEFAULT);
-    set_volume(snd_hit, SCREAM_VOLUME);
-    snd_hit_alt = sound_load_wav("scream2b.wav", SOUND_CTRL_DEFAULT);
-    set_volume(snd_hit_alt, SCREAM_VOLUME);
-    snd_mini_hit = sound_load_wav("scream3.wav", SOUND_CTRL_DEFAULT);
-    set_volume(snd_mini_hit, SCREAM_VOLUME);
-    set_rate(snd_mini_hit, MINI_SCREAM_RATE);
-    snd_escape = sound_load_wav("grumbo_laugh1.wav", SOUND_CTRL_DEFAULT);
-    set_rate(snd_escape, LAUGH_RATE);
-    snd_mini_escape = sound_load_wav("grumbo_laugh2.wav", SOUND_CTRL_DEFAULT);
+    // In the order of SOUND_FILES.
+    int32_t* const ids[] = {&snd_intro, &snd_music,   &snd_burst,    &snd_launch, &snd_level,
+                            &snd_hit,   &snd_hit_alt, &snd_mini_hit, &snd_escape, &snd_mini_escape};
+    static_assert(std::size(ids) == std::size(SOUND_FILES));
+    for (std::size_t i = 0; i < std::size(ids); ++i) {
+        *ids[i] = load_sound(SOUND_FILES[i]);
+        if (ids[i] == &snd_hit || ids[i] == &snd_hit_alt || ids[i] == &snd_mini_hit)
+            set_volume(*ids[i], SCREAM_VOLUME);
+        if (ids[i] == &snd_mini_hit) set_rate(*ids[i], MINI_SCREAM_RATE);
+        if (ids[i] == &snd_escape) set_rate(*ids[i], LAUGH_RATE);
+    }
     return 1;
 }
 
 int game_load_title_sprites() {
-    int32_t loaded = load_sheet("Fire.bmp");
-    bob_create(&fire_sprite, 0, 0, 84, 88, 6, BOB_SHOWN | BOB_PLAY_SEQUENCES, SPRITE_MEMORY);
-    if (loaded) load_frames(&fire_sprite, 6, 3);
+    int32_t loaded = load_sheet(FIRE_SHEET.file);
+    create_for(&fire_sprite, FIRE_SHEET, BOB_SHOWN | BOB_PLAY_SEQUENCES);
+    if (loaded) load_frames(&fire_sprite, FIRE_SHEET);
     define_anim(&fire_sprite, ANIM_FIRE, SEQ_FIRE);
     bob_select_anim(&fire_sprite, ANIM_FIRE);
     bob_set_anim_period(&fire_sprite, 3);
     install_palette(loaded);
     bmp_file_unload(&asset_bitmap);
 
-    loaded = load_sheet("grumbo_wave.bmp");
-    bob_create(&wave_sprite, 0, 0, 140, 198, 2, BOB_SHOWN | BOB_CYCLE_FRAMES, SPRITE_MEMORY);
-    if (loaded) load_frames(&wave_sprite, 2, 2);
+    loaded = load_sheet(WAVE_SHEET.file);
+    create_for(&wave_sprite, WAVE_SHEET, BOB_SHOWN | BOB_CYCLE_FRAMES);
+    if (loaded) load_frames(&wave_sprite, WAVE_SHEET);
     bob_set_anim_period(&wave_sprite, 1);
     bmp_file_unload(&asset_bitmap);
 
-    loaded = load_sheet("title2.bmp");
-    bob_create(&title_sprite, 0, 0, 200, 74, 1, BOB_SHOWN | BOB_STILL, SPRITE_MEMORY);
-    if (loaded) load_frames(&title_sprite, 1, 1);
+    loaded = load_sheet(TITLE_SHEET.file);
+    create_for(&title_sprite, TITLE_SHEET, BOB_SHOWN | BOB_STILL);
+    if (loaded) load_frames(&title_sprite, TITLE_SHEET);
     bmp_file_unload(&asset_bitmap);
     return 1;
 }
 
 int game_load_background() {
-    int32_t loaded = load_sheet("grumbo_back.bmp");
-    if (!bob_create(&background_sprite, 0, 0, 318, 198, 1, BOB_SHOWN | BOB_STILL,
-                    SPRITE_MEMORY))
+    int32_t loaded = load_sheet(BACKGROUND_SHEET.file);
+    if (!create_for(&background_sprite, BACKGROUND_SHEET, BOB_SHOWN | BOB_STILL))
         plat_sleep(BACKGROUND_FAIL_PAUSE_MS);
     // A missing file counts as a failed frame copy: same pause, then go on.
-    if (!loaded || !load_frames(&background_sprite, 1, 1)) plat_sleep(BACKGROUND_FAIL_PAUSE_MS);
+    if (!loaded || !load_frames(&background_sprite, BACKGROUND_SHEET))
+        plat_sleep(BACKGROUND_FAIL_PAUSE_MS);
     bob_set_position(&background_sprite, 0, 0);
     bmp_file_unload(&asset_bitmap);
     return 1;
 }
 
 int game_load_grumbo_master() {
-    int32_t loaded = load_sheet("grumbo.bmp");
-    bob_create(&grumbo_master, 0, 0, 42, 28, 20, BOB_WRAP_X | BOB_SHOWN | BOB_PLAY_SEQUENCES,
-               SPRITE_MEMORY);
-    if (loaded) load_frames(&grumbo_master, 20, 4);
+    int32_t loaded = load_sheet(GRUMBO_SHEET.file);
+    create_for(&grumbo_master, GRUMBO_SHEET, BOB_WRAP_X | BOB_SHOWN | BOB_PLAY_SEQUENCES);
+    if (loaded) load_frames(&grumbo_master, GRUMBO_SHEET);
     grumbo_master.status = GRUMBO_IDLE;
     install_palette(loaded);
     bmp_file_unload(&asset_bitmap);
@@ -184,11 +196,10 @@ int game_create_minis() {
 }
 
 int game_load_missiles() {
-    int32_t loaded = load_sheet("nuke.bmp");
+    int32_t loaded = load_sheet(MISSILE_SHEET.file);
     for (bob& m : missiles) {
-        bob_create(&m, 0, 0, 42, 36, 13, BOB_WRAP_X | BOB_SHOWN | BOB_PLAY_SEQUENCES,
-                   SPRITE_MEMORY);
-        if (loaded) load_frames(&m, 13, 6);
+        create_for(&m, MISSILE_SHEET, BOB_WRAP_X | BOB_SHOWN | BOB_PLAY_SEQUENCES);
+        if (loaded) load_frames(&m, MISSILE_SHEET);
         define_anim(&m, ANIM_MISSILE, SEQ_MISSILE);
         define_anim(&m, ANIM_BURST, SEQ_BURST);
         m.status = MISSILE_STATE_READY;
@@ -205,10 +216,9 @@ int game_load_missiles() {
 }
 
 int game_load_crosshair() {
-    int32_t loaded = load_sheet("nuke_cam.bmp");
-    bob_create(&crosshair, 0, 0, 30, 24, 15, BOB_REBOUND | BOB_SHOWN | BOB_PLAY_SEQUENCES,
-               SPRITE_MEMORY);
-    if (loaded) load_frames(&crosshair, 15, 5);
+    int32_t loaded = load_sheet(CROSSHAIR_SHEET.file);
+    create_for(&crosshair, CROSSHAIR_SHEET, BOB_REBOUND | BOB_SHOWN | BOB_PLAY_SEQUENCES);
+    if (loaded) load_frames(&crosshair, CROSSHAIR_SHEET);
     bob_set_anim_period(&crosshair, 1);
     bob_set_position(&crosshair, 320, 240);
     define_anim(&crosshair, ANIM_AIM, SEQ_AIM);

@@ -2,6 +2,7 @@
 #include "game/game.h"
 
 #include "game/assets.h"
+#include "game/file_check.h"
 #include "game/gamepad.h"
 #include "game/pause.h"
 #include "game/player.h"
@@ -46,6 +47,8 @@ bool title_then_play() {
 void game_post_close_request() { plat_post_message(main_window, PLAT_WM_DESTROY, 0, 0); }
 
 int game_init() {
+    // Files the game cannot use are named before it starts without them.
+    file_check_report();
     plat_show_cursor(0);
     // Set-up results are not checked: the game carries on with whatever the
     // display, sound and input layers could open.

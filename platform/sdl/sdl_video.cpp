@@ -231,6 +231,13 @@ void present(plat_surface* primary, bool everything) {
         state.window_id = SDL_GetWindowID(window);
         choose_path(window);
     }
+    if (state.path == path_kind::cpu) {
+        // A window surface of other than 32-bit pixels (or none) cannot take
+        // the scaled picture: the renderer shows it instead.
+        SDL_Surface* surface = SDL_GetWindowSurface(window);
+        if ((!surface || surface->format->BytesPerPixel != 4) && make_renderer(window))
+            state.path = path_kind::gpu;
+    }
 
     plat_palette_entry palette[256] = {};
     if (const plat_palette_entry* screen = common_screen_palette())

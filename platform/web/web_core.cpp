@@ -5,6 +5,7 @@
 // registered in web_input.cpp while the program sleeps.
 #include <emscripten.h>
 
+#include "platform/common/input_internal.h"
 #include "platform/common/window_internal.h"
 #include "platform/input_devices.h"
 #include "platform/web/web_internal.h"
@@ -126,9 +127,7 @@ int32_t plat_window_active() { return started && web_input_page_active() ? 1 : 0
 
 uint16_t plat_async_key_state(int32_t virtual_key) {
     backend_pump_events();
-    // The primary mouse button has a virtual key of its own.
-    constexpr int32_t VK_LBUTTON = 0x01;
-    if (virtual_key == VK_LBUTTON) return web_input_button_down(0) ? PLAT_KEY_STATE_DOWN : 0;
+    if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
     uint8_t code = key_code_of(virtual_key);
     return code && web_input_key_down(code) ? PLAT_KEY_STATE_DOWN : 0;
 }

@@ -76,7 +76,6 @@ constexpr int32_t MAX_GAMEPADS = 16;
 
 bool listening = false;             // the page's handlers are registered
 bool keys_down[256] = {};           // by PLAT_KEY_* code
-bool buttons_down[4] = {};          // left, right, middle, first extra
 bool focused = true;                // the page has the input focus
 bool visible = true;                // the page is shown (not a hidden tab or minimised)
 bool pointer_locked = false;        // the canvas holds the pointer
@@ -127,7 +126,6 @@ EM_BOOL on_mouse_button(int type, const EmscriptenMouseEvent* event, void*) {
     if (down && !pointer_locked && common_input_mouse_acquired())
         emscripten_request_pointerlock(CANVAS, EM_FALSE);
     const int button = button_index(event->button);
-    if (button >= 0) buttons_down[button] = down;
     common_input_mouse_button(button, down);
     return EM_TRUE;
 }
@@ -171,7 +169,6 @@ EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void*) {
     if (!focused) {
         // Releases made while another window has the focus never reach us.
         std::memset(keys_down, 0, sizeof keys_down);
-        std::memset(buttons_down, 0, sizeof buttons_down);
         common_input_release_all();
     }
     return EM_FALSE;
@@ -256,7 +253,6 @@ void web_input_listen() {
 
 bool web_input_key_down(uint8_t code) { return keys_down[code]; }
 
-bool web_input_button_down(int button) { return button >= 0 && button < 4 && buttons_down[button]; }
 
 bool web_input_page_active() { return focused && visible; }
 

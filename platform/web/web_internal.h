@@ -12,8 +12,6 @@ void web_video_refresh(bool force);
 // handlers (once), and says whether a key (PLAT_KEY_* code) is down now.
 void web_input_listen();
 bool web_input_key_down(uint8_t code);
-// Whether mouse button 0..3 (left, right, middle, first extra) is down now.
-bool web_input_button_down(int button);
 // Whether the page has the input focus and is visible.
 bool web_input_page_active();
 

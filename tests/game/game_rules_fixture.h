@@ -41,6 +41,31 @@ struct reference_random {
 // installed palettes apart.
 inline uint8_t sheet_red(int32_t tag, int32_t i) { return static_cast<uint8_t>(i ^ (tag * 37)); }
 
+// The two headers of an uncompressed bitmap whose `pixel_bytes` of pixels
+// follow its colour table (256 entries for 8 bits a pixel, else none).
+inline std::vector<uint8_t> bitmap_headers(int32_t width, int32_t height, int32_t bits,
+                                           size_t pixel_bytes) {
+    std::vector<uint8_t> out;
+    const uint32_t colours = bits == 8 ? 256 : 0;
+    const uint32_t offset = 14 + 40 + 4 * colours;
+    put16(out, 0x4D42);
+    put32(out, offset + static_cast<uint32_t>(pixel_bytes));
+    put32(out, 0);
+    put32(out, offset);
+    put32(out, 40);
+    put32(out, static_cast<uint32_t>(width));
+    put32(out, static_cast<uint32_t>(height));
+    put16(out, 1);
+    put16(out, static_cast<uint32_t>(bits));
+    put32(out, 0);
+    put32(out, static_cast<uint32_t>(pixel_bytes));
+    put32(out, 2835);
+    put32(out, 2835);
+    put32(out, colours);
+    put32(out, 0);
+    return out;
+}
+
 // An 8-bit sprite sheet: `frames` cells of w × h in `columns` per row on a
 // grid of one-pixel lines (index 255); every pixel of frame k is k + 1.
 inline void write_sheet(const char* name, int32_t tag, int32_t w, int32_t h, int32_t frames,
@@ -57,23 +82,7 @@ inline void write_sheet(const char* name, int32_t tag, int32_t w, int32_t h, int
                 picture[static_cast<size_t>(top + y) * width + left + x] =
                     static_cast<uint8_t>(k + 1);
     }
-    std::vector<uint8_t> out;
-    const uint32_t offset = 14 + 40 + 1024;
-    put16(out, 0x4D42);
-    put32(out, offset + static_cast<uint32_t>(picture.size()));
-    put32(out, 0);
-    put32(out, offset);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height));
-    put16(out, 1);
-    put16(out, 8);
-    put32(out, 0);
-    put32(out, static_cast<uint32_t>(picture.size()));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, 256);
-    put32(out, 0);
+    std::vector<uint8_t> out = bitmap_headers(width, height, 8, picture.size());
     for (int32_t i = 0; i < 256; ++i) {
         out.push_back(static_cast<uint8_t>(i));  // blue
         out.push_back(static_cast<uint8_t>(255 - i));  // green
