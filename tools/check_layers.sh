@@ -5,6 +5,9 @@
 # and input do not include each other), nothing outside a back end includes
 # one (platform/sdl, platform/web, platform/headless, platform/common), and
 # only platform/sdl includes SDL, only platform/web includes Emscripten.
+# Inside game/ the same holds between its modules:
+#   assets -> player | screens -> waves -> game
+# (a module not named here is not checked).
 # Tests and tools are free to reach anywhere. Prints every offending line
 # and exits 1 if there is one.
 #   check_layers.sh [source root]
@@ -15,6 +18,7 @@ cd "$root" || exit 2
 # The rank of each layer folder; equal ranks may not include each other.
 declare -A rank=([platform]=0 [diag]=1 [io]=2 [gfx]=3 [sprite]=4 [sound]=4 [input]=4
                  [game]=5 [app]=6)
+declare -A game_rank=([assets]=0 [player]=1 [screens]=1 [waves]=2 [game]=3)
 back_ends='platform/(sdl|web|headless|common)/'
 bad=0
 report() {
@@ -51,6 +55,15 @@ while IFS= read -r file; do
           if [[ $target_layer != "$layer" ]] &&
              (( ${rank[$target_layer]} >= ${rank[$layer]} )); then
             report "$file" "$line ($layer may not include $target_layer)"
+          fi
+        fi
+        if [[ $layer == game && $target_layer == game ]]; then
+          module=$(basename "${file%.*}")
+          target_module=$(basename "${target%.*}")
+          if [[ -n ${game_rank[$module]:-} && -n ${game_rank[$target_module]:-} &&
+                $module != "$target_module" ]] &&
+             (( ${game_rank[$target_module]} >= ${game_rank[$module]} )); then
+            report "$file" "$line (game/$module may not include game/$target_module)"
           fi
         fi
         ;;
