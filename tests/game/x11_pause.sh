@@ -27,27 +27,9 @@ band_count() {
     -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
 }
 red_in_band() { band_count "$1" 'r>0.6 && g<0.3 && b<0.3'; }
-# Green pixels of the status line: play is on screen.
-status_green() {
-  convert "$1" -crop 200x16+0+456 +repage -fx 'g>0.6 && r<0.4 && b<0.4 ? 1 : 0' \
-    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
-}
 same_pictures() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = "0" ]; }
 
-# Space until play shows (a loaded machine may still be replacing the window).
-playing=""
-for tick in $(seq 0 29); do
-  if [ $((tick % 6)) -eq 0 ]; then
-    xdotool windowfocus --sync "$(x11_find_window)" 2>/dev/null
-    xdotool keydown space; sleep 0.1; xdotool keyup space
-    sleep 3
-  fi
-  kill -0 "$pid" 2>/dev/null || fail "the game ended after space"
-  x11_snap "$shot"
-  if [ "$(status_green "$shot")" -gt 20 ]; then playing=1; break; fi
-  sleep 0.5
-done
-[ -n "$playing" ] || fail "no play field after space"
+x11_start_play "$pid" "$shot" || fail "no play field after space"
 # The banner of level 1 holds the frames for 2 s after the field shows.
 sleep 3
 

@@ -51,3 +51,30 @@ x11_hold_until_exit() {
   done
   xdotool keyup "$@"
 }
+
+# x11_status_green FILE: green pixels of the status line in a snap; play is
+# on screen when there are more than a few.
+x11_status_green() {
+  convert "$1" -crop 200x16+0+456 +repage -fx 'g>0.6 && r<0.4 && b<0.4 ? 1 : 0' \
+    -format '%[fx:round(mean*w*h)]' info: 2>/dev/null || echo 0
+}
+
+# x11_start_play PID SHOT: space as a person presses it, until the play field
+# shows in a snap saved as SHOT (at most 30 s). A press made while a loaded
+# machine was still replacing the window finds no focus, so it focuses and
+# presses again every 3 s. Returns 1 if the game ended or play never showed.
+x11_start_play() {
+  local pid=$1 shot=$2 tick
+  for tick in $(seq 0 59); do
+    if [ $((tick % 6)) -eq 0 ]; then
+      xdotool windowfocus --sync "$(x11_find_window)" 2>/dev/null
+      xdotool keydown space; sleep 0.1; xdotool keyup space
+      sleep 3
+    fi
+    kill -0 "$pid" 2>/dev/null || return 1
+    x11_snap "$shot"
+    [ "$(x11_status_green "$shot")" -gt 20 ] && return 0
+    sleep 0.5
+  done
+  return 1
+}
