@@ -21,7 +21,9 @@ constexpr int32_t BAND_HEIGHT = 40;
 bool resume_armed = false;
 
 // Down now, or clicked since the last look.
-bool clicked() { return (plat_async_key_state(PLAT_VK_LBUTTON) & (PLAT_KEY_STATE_DOWN | PLAT_KEY_STATE_PRESSED)) != 0; }
+bool clicked() {
+    return (plat_async_key_state(PLAT_VK_LBUTTON) & (PLAT_KEY_STATE_DOWN | PLAT_KEY_STATE_PRESSED)) != 0;
+}
 
 // Keys that come with switching windows (Alt+Tab and the like) resume nothing.
 bool switching_key(int code) {

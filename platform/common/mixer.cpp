@@ -81,8 +81,9 @@ void mix_voice(plat_sound_buffer* voice, int32_t* acc, int32_t frames, int32_t o
 // The master stage: the fixed headroom gain, then a peak limiter that acts on
 // both sides alike, so a loud moment gets quieter without moving in the
 // stereo picture. The gain creeps back towards unity on every frame, but a
-// peak that would go over the limit lowers it at once, just enough. The final clamp only guards the
-// arithmetic: the limiter already keeps every sample within the limit.
+// peak that would go over the limit lowers it at once, just enough. The
+// final clamp only guards the arithmetic: the limiter already keeps every
+// sample within the limit.
 void master_stage(plat_audio* audio, const int32_t* acc, int16_t* out, int32_t frames) {
     // The limiter's gain has 32 bits of fraction, so its way back is smooth
     // down to the last step.
