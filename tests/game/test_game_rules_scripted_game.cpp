@@ -14,13 +14,18 @@ using namespace rules_test;
 
 namespace {
 
-TEST(GameRulesScriptedGame, UnopposedWaveEndsTheGameAtTheFrameTheRulesGive) {
+// Every back-end record fresh, the game's files written, the window open.
+void start_whole_game() {
     headless_reset();
     headless_input_reset();
     headless_video_reset();
     headless_audio_reset();
     write_game_files();
     main_window = open_test_window();
+}
+
+TEST(GameRulesScriptedGame, UnopposedWaveEndsTheGameAtTheFrameTheRulesGive) {
+    start_whole_game();
     ASSERT_NE(main_window, nullptr);
     // Space held: every title screen returns at its first frame.
     headless_set_key(PLAT_VK_SPACE, true);
@@ -104,12 +109,7 @@ TEST(GameRulesScriptedGame, UnopposedWaveEndsTheGameAtTheFrameTheRulesGive) {
 // as the title ends and again by the check after it, no play sprite made;
 // shutting down twice (after the full game above, too) releases nothing twice.
 TEST(GameRulesScriptedGame, EscapeOnTheFirstTitleQueuesTwoCloseRequestsAndShutsDownCleanly) {
-    headless_reset();
-    headless_input_reset();
-    headless_video_reset();
-    headless_audio_reset();
-    write_game_files();
-    main_window = open_test_window();
+    start_whole_game();
     ASSERT_NE(main_window, nullptr);
     headless_set_key(PLAT_VK_ESCAPE, true);
     EXPECT_EQ(game_init(), 0);
