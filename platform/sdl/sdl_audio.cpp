@@ -2,7 +2,9 @@
 // mixer. The callback runs on SDL's audio thread and reaches the buffers only
 // through mixer_mix, which holds the device's lock. Without a device the
 // player is told in one line and the game plays on in silence.
+#if defined(__linux__)
 #include <dlfcn.h>
+#endif
 
 #include <cstdio>
 #include <string>
@@ -26,12 +28,16 @@ void fill_stream(void* user, Uint8* stream, int length) {
 // ALSA writes a line to stderr for every step of a failed device probe
 // ("ALSA lib ... cannot find card"), which tells a player nothing; the one
 // line below says what matters.
+#if defined(__linux__)
 void drop_alsa_message(const char*, int, const char*, int, const char*, ...) {}
+#endif
 
-// Gives the ALSA library a handler that drops its messages. SDL opens the
-// library by the same name and so gets the same instance; the handle is kept,
-// so the library and its handler stay loaded for the whole run.
+// Gives the ALSA library (on Linux) a handler that drops its messages. SDL
+// opens the library by the same name and so gets the same instance; the
+// handle is never closed, so the library and its handler stay loaded for the
+// whole run.
 void quiet_alsa() {
+#if defined(__linux__)
     static bool done = false;
     if (done) return;
     done = true;
@@ -41,6 +47,7 @@ void quiet_alsa() {
     using set_handler = int (*)(handler);
     auto set = reinterpret_cast<set_handler>(dlsym(alsa, "snd_lib_error_set_handler"));
     if (set) set(drop_alsa_message);
+#endif
 }
 
 int32_t no_device(const char* why) {
