@@ -14,6 +14,8 @@
 
 #if defined(__x86_64__)
 #include <immintrin.h>
+#elif defined(__SSE2__)
+#include <emmintrin.h>
 #endif
 
 namespace {
@@ -23,20 +25,29 @@ namespace {
 // one size drawn at one size reuse them. Where every 16 neighbouring columns
 // read at most 16 neighbouring source bytes (any stretch up), the map is also
 // kept as byte shuffles: chunk c writes out[chunk_out[c] + i] =
-// source[chunk_load[c] + shuffle[c][i]].
+// source[chunk_load[c] + shuffle[16 c + i]]. The chunks are the halves of the
+// blocks the keyed blit writes (32 columns from a width of 32, else 16), in
+// order, so chunk c also fills bytes 16 c to 16 c + 15 of the block slots.
 struct stretch_plan {
     std::vector<uint16_t> map;
     int64_t skip = -1, sw = -1, dw = -1;
     int32_t width = -1;
     bool shuffles = false;
+    int32_t block = 16;  // columns per block the chunks were laid out for
     std::vector<int32_t> chunk_out, chunk_load;
-    std::vector<std::array<uint8_t, 16>> shuffle;
+    std::vector<uint8_t> shuffle;
 };
+
+// Plans kept: enough for the stretched sizes of a frame (backdrop, sprites,
+// bursts) and their parts clipped at the screen's edges.
+constexpr int32_t PLANS_KEPT = 8;
 
 // Everything the fills and blits keep between calls.
 struct blit_caches {
-    stretch_plan stretch;
+    std::array<stretch_plan, PLANS_KEPT> plans;
+    int32_t next_plan = 0;               // the plan replaced next when none fits
     std::vector<uint8_t> stretched_row;  // one stretched source row, reused while rows repeat it
+    std::vector<uint8_t> slots;          // one stretched source row as the keyed blit's blocks
     std::vector<uint8_t> overlap_copy;   // copy of the source when a surface is blitted onto itself
     std::vector<plat_rect> parts;        // visible parts of the current fill or blit
 };
@@ -72,82 +83,238 @@ int32_t visible_parts(const plat_surface* surface, const plat_rect& dest,
     return PLAT_OK;
 }
 
-// --- row kernels ---------------------------------------------------------------
+// --- kernels -------------------------------------------------------------------
 // Each comes in a portable form (16-byte vectors: SSE2 on every x86-64, NEON
 // elsewhere, plain loops on compilers without vector extensions) and, on
 // x86-64, an AVX2 form chosen at run time. Both give the same bytes.
 
-// keyed rows: d[i] = s[i] unless s[i] lies in the key range [low, low + span].
+// q = d × s / t and the remainder, for stepping q as d counts up.
+void step_start(int64_t d, int64_t s, int64_t t, int64_t* q, int64_t* rest) {
+    *q = d * s / t;
+    *rest = d * s % t;
+}
+
+// The source row of each destination row of a part (nearest pixel), stepped
+// without a division per row.
+struct row_stepper {
+    int64_t sy = 0, rest = 0;  // source row of the next destination row, and the remainder
+    int64_t step = 1, frac = 0, dh = 1;  // sh / dh, sh % dh, dh
+
+    // The destination rows from here (at least one, at most `left`) that show
+    // one source row: returns how many, and that row in *row.
+    int32_t run(int32_t left, int64_t* row) {
+        *row = sy;
+        int32_t count = 0;
+        do {
+            ++count;
+            sy += step;
+            rest += frac;
+            if (rest >= dh) {
+                rest -= dh;
+                ++sy;
+            }
+        } while (count < left && sy == *row);
+        return count;
+    }
+};
+
+// One visible part of a colour-keyed blit: every destination pixel takes its
+// source pixel unless that lies in the key range [low, low + span].
+struct keyed_part {
+    uint8_t* d;                 // the part's first pixel
+    int32_t d_pitch;
+    int32_t width, rows;        // the part's size
+    const uint8_t* s;           // first pixel of the source rectangle
+    int64_t s_pitch;
+    int64_t s_col;              // source column of the part's first column, when not stretched
+    const stretch_plan* plan;   // source columns when stretched, else null
+    uint8_t* slots;             // room for one row of blocks when the plan shuffles
+    row_stepper source_rows;
+    uint8_t low, span;
+};
+
+// Any width, a pixel at a time: narrow parts, and every part where the
+// compiler has no vector extensions.
+void keyed_part_pixels(const keyed_part& p) {
+    row_stepper rows = p.source_rows;
+    uint8_t* drow = p.d;
+    for (int32_t y = 0; y < p.rows;) {
+        int64_t sy = 0;
+        const int32_t run = rows.run(p.rows - y, &sy);
+        const uint8_t* srow = p.s + sy * p.s_pitch;
+        for (int32_t r = 0; r < run; ++r, drow += p.d_pitch)
+            for (int32_t i = 0; i < p.width; ++i) {
+                const uint8_t v = p.plan ? srow[p.plan->map[i]] : srow[p.s_col + i];
+                if (static_cast<uint8_t>(v - p.low) > p.span) drow[i] = v;
+            }
+        y += run;
+    }
+}
 
 #if defined(__GNUC__) || defined(__clang__)
+#define GRUMBO_VECTOR_KERNELS 1
 typedef uint8_t bytes16 __attribute__((vector_size(16)));
 typedef uint8_t bytes32 __attribute__((vector_size(32)));
+typedef uint64_t words16 __attribute__((vector_size(16)));
 
-// ONE_KEY: the range is the single value `low` (the usual index 0).
-template <typename V, bool ONE_KEY>
-inline __attribute__((always_inline)) void keyed_block(uint8_t* d, const uint8_t* s,
-                                                       uint8_t low_value, uint8_t span_value) {
-    // Scalars in, so no wide vector crosses a call (the splats are hoisted).
-    const V low = V{} + low_value, span = V{} + span_value;
-    V sv, dv;
-    std::memcpy(&sv, s, sizeof(V));
-    std::memcpy(&dv, d, sizeof(V));
-    // Unsigned wrap: s - low > span exactly when s is outside the range.
-    V keep = ONE_KEY ? reinterpret_cast<V>(sv != low) : reinterpret_cast<V>((sv - low) > span);
-    dv = (sv & keep) | (dv & ~keep);
-    std::memcpy(d, &dv, sizeof(V));
-}
+// Where a part's blocks come from. Each source is told the source row of
+// the next run of destination rows, then asked for block j, which starts at
+// destination column `at`. Vectors go out through pointers, so none crosses
+// a call in a function built without the wider registers.
 
-// Whole blocks, then one last block ending at the row's end (it redoes a few
-// pixels, which gives them the same value again). Rows narrower than a block
-// go through a block on the stack.
-template <typename V, bool ONE_KEY>
-inline __attribute__((always_inline)) void keyed_blocks(uint8_t* d, const uint8_t* s, int32_t n,
-                                                        uint8_t low, uint8_t span) {
-    constexpr int32_t N = sizeof(V);
-    if (n < N) {
-        uint8_t sb[N] = {}, db[N] = {};
-        std::memcpy(sb, s, n);
-        std::memcpy(db, d, n);
-        keyed_block<V, ONE_KEY>(db, sb, low, span);
-        std::memcpy(d, db, n);
-        return;
-    }
-    int32_t i = 0;
-    for (; i + 2 * N <= n; i += 2 * N) {
-        keyed_block<V, ONE_KEY>(d + i, s + i, low, span);
-        keyed_block<V, ONE_KEY>(d + i + N, s + i + N, low, span);
-    }
-    if (i + N <= n) {
-        keyed_block<V, ONE_KEY>(d + i, s + i, low, span);
-        i += N;
-    }
-    if (i < n) keyed_block<V, ONE_KEY>(d + n - N, s + n - N, low, span);
-}
-
+// Columns one to one: straight from the source row.
 template <typename V>
-inline __attribute__((always_inline)) void keyed_row_blocks(uint8_t* d, const uint8_t* s,
-                                                            int32_t n, uint8_t low,
-                                                            uint8_t span) {
-    if (span == 0)
-        keyed_blocks<V, true>(d, s, n, low, span);
-    else
-        keyed_blocks<V, false>(d, s, n, low, span);
+struct direct_source {
+    int64_t col;
+    const uint8_t* row = nullptr;
+    void start_row(const uint8_t* source_row) { row = source_row + col; }
+    void block(int32_t, int32_t at, V* out) const { std::memcpy(out, row + at, sizeof(V)); }
+};
+
+// Stretched, column by column through the map, sixteen at a time: eight
+// pixels to a 64-bit word and the two words joined in registers (storing the
+// pixels and loading the block back would wait on those stores).
+struct mapped_source {
+    const uint16_t* map;
+    const uint8_t* row = nullptr;
+    void start_row(const uint8_t* source_row) { row = source_row; }
+    uint64_t word(const uint16_t* m) const {
+        return uint64_t(row[m[0]]) | uint64_t(row[m[1]]) << 8 | uint64_t(row[m[2]]) << 16 |
+               uint64_t(row[m[3]]) << 24 | uint64_t(row[m[4]]) << 32 |
+               uint64_t(row[m[5]]) << 40 | uint64_t(row[m[6]]) << 48 |
+               uint64_t(row[m[7]]) << 56;
+    }
+    void block(int32_t, int32_t at, bytes16* out) const {
+        const uint16_t* m = map + at;
+        if constexpr (std::endian::native == std::endian::little) {
+#if defined(__SSE2__)
+            *out = reinterpret_cast<bytes16>(
+                _mm_set_epi64x(static_cast<int64_t>(word(m + 8)), static_cast<int64_t>(word(m))));
+#else
+            *out = reinterpret_cast<bytes16>(words16{word(m), word(m + 8)});
+#endif
+        } else {
+            uint8_t pixels[16];
+            for (int i = 0; i < 16; ++i) pixels[i] = row[m[i]];
+            std::memcpy(out, pixels, 16);
+        }
+    }
+};
+
+// Stretched by the plan's byte shuffles: `shuffle_row` writes a source row's
+// blocks into the slots once per run, each block with one store of its own
+// width, so reading a block back is served straight from that store.
+template <typename V>
+struct slot_source {
+    const stretch_plan* plan;
+    uint8_t* slots;
+    void (*shuffle_row)(uint8_t*, const uint8_t*, const stretch_plan&);
+    void start_row(const uint8_t* source_row) { shuffle_row(slots, source_row, *plan); }
+    void block(int32_t j, int32_t, V* out) const {
+        std::memcpy(out, slots + static_cast<size_t>(j) * sizeof(V), sizeof(V));
+    }
+};
+
+// The whole part in blocks of sizeof(V) columns (width >= sizeof(V)): block
+// j at column j × N, the last one ending at the row's end. Each block's
+// source and key mask are worked out once per source row and written to
+// every destination row showing that row.
+template <typename V, bool ONE_KEY, typename SOURCE>
+inline __attribute__((always_inline)) void keyed_part_blocks(const keyed_part& p,
+                                                             SOURCE& source) {
+    constexpr int32_t N = sizeof(V);
+    const int32_t blocks = (p.width + N - 1) / N, last = p.width - N;
+    // Splats of scalars, hoisted out of every loop.
+    const V low = V{} + p.low, span = V{} + p.span;
+    // Source pixels kept where they are not keyed; *clear marks the keyed ones.
+    auto mask = [&](V* pixels, V* clear) {
+        *clear = ONE_KEY ? reinterpret_cast<V>(*pixels == low)
+                         : reinterpret_cast<V>((*pixels - low) <= span);  // unsigned wrap
+        *pixels &= ~*clear;
+    };
+    // Locals, so the stores to the pixels are not taken to change them.
+    const int32_t pitch = p.d_pitch, height = p.rows;
+    const uint8_t* const source_rect = p.s;
+    const int64_t source_pitch = p.s_pitch;
+    row_stepper rows = p.source_rows;
+    uint8_t* drow = p.d;
+    for (int32_t y = 0; y < height;) {
+        int64_t sy = 0;
+        const int32_t run = rows.run(height - y, &sy);
+        source.start_row(source_rect + sy * source_pitch);
+        int32_t j = 0;
+        for (; j + 2 < blocks; ++j) {
+            V pixels, clear;
+            source.block(j, j * N, &pixels);
+            mask(&pixels, &clear);
+            uint8_t* d = drow + j * N;
+            for (int32_t r = 0; r < run; ++r, d += pitch) {
+                V dv;
+                std::memcpy(&dv, d, N);
+                dv = pixels | (dv & clear);
+                std::memcpy(d, &dv, N);
+            }
+        }
+        // The last two blocks (one, twice, when the width is N) may overlap:
+        // both are read before either is written, so no read waits on a
+        // store that covers half of it, and the shared columns get the same
+        // value from both.
+        V p1, c1, p2, c2;
+        source.block(j, j * N, &p1);
+        source.block(blocks - 1, last, &p2);
+        mask(&p1, &c1);
+        mask(&p2, &c2);
+        uint8_t* d1 = drow + j * N;
+        uint8_t* d2 = drow + last;
+        for (int32_t r = 0; r < run; ++r, d1 += pitch, d2 += pitch) {
+            V a, b;
+            std::memcpy(&a, d1, N);
+            std::memcpy(&b, d2, N);
+            a = p1 | (a & c1);
+            b = p2 | (b & c2);
+            std::memcpy(d1, &a, N);
+            std::memcpy(d2, &b, N);
+        }
+        y += run;
+        drow += static_cast<int64_t>(run) * pitch;
+    }
 }
 
-void keyed_rows_portable(uint8_t* d, int32_t d_pitch, const uint8_t* s, int64_t s_pitch,
-                         int32_t n, int32_t rows, uint8_t low, uint8_t span) {
-    for (int32_t r = 0; r < rows; ++r, d += d_pitch, s += s_pitch)
-        keyed_row_blocks<bytes16>(d, s, n, low, span);
+template <typename V, bool ONE_KEY>
+inline __attribute__((always_inline)) void keyed_part_sourced(
+    const keyed_part& p, void (*shuffle_row)(uint8_t*, const uint8_t*, const stretch_plan&)) {
+    if (!p.plan) {
+        direct_source<V> source{p.s_col};
+        keyed_part_blocks<V, ONE_KEY>(p, source);
+    } else if (shuffle_row) {
+        slot_source<V> source{p.plan, p.slots, shuffle_row};
+        keyed_part_blocks<V, ONE_KEY>(p, source);
+    } else if constexpr (sizeof(V) == 16) {
+        mapped_source source{p.plan->map.data()};
+        keyed_part_blocks<V, ONE_KEY>(p, source);
+    }
 }
-#else
-void keyed_rows_portable(uint8_t* d, int32_t d_pitch, const uint8_t* s, int64_t s_pitch,
-                         int32_t n, int32_t rows, uint8_t low, uint8_t span) {
-    for (int32_t r = 0; r < rows; ++r, d += d_pitch, s += s_pitch)
-        for (int32_t i = 0; i < n; ++i)
-            if (static_cast<uint8_t>(s[i] - low) > span) d[i] = s[i];
+
+// A null shuffle_row stretches through the map (16-byte blocks only).
+template <typename V>
+inline __attribute__((always_inline)) void keyed_part_vectors(
+    const keyed_part& p, void (*shuffle_row)(uint8_t*, const uint8_t*, const stretch_plan&)) {
+    if (p.span == 0)
+        keyed_part_sourced<V, true>(p, shuffle_row);
+    else
+        keyed_part_sourced<V, false>(p, shuffle_row);
 }
 #endif
+
+void keyed_part_portable(const keyed_part& p) {
+#ifdef GRUMBO_VECTOR_KERNELS
+    if (p.width >= 16) {
+        keyed_part_vectors<bytes16>(p, nullptr);
+        return;
+    }
+#endif
+    keyed_part_pixels(p);
+}
 
 // gather_row: out[i] = s[map[i]], eight at a time into one store.
 void gather_row_portable(uint8_t* out, const uint8_t* s, const stretch_plan& plan, int32_t n) {
@@ -183,18 +350,45 @@ void convert_row_portable(const uint8_t* s, uint32_t* d, int32_t width, const ui
     for (; x < width; ++x) d[x] = lut[s[x]];
 }
 
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#if defined(__x86_64__) && defined(GRUMBO_VECTOR_KERNELS)
 #define GRUMBO_AVX2_KERNELS 1
 
-__attribute__((target("avx2"))) void keyed_rows_avx2(uint8_t* d, int32_t d_pitch,
-                                                     const uint8_t* s, int64_t s_pitch, int32_t n,
-                                                     int32_t rows, uint8_t low, uint8_t span) {
-    for (int32_t r = 0; r < rows; ++r, d += d_pitch, s += s_pitch) {
-        if (n < 32)
-            keyed_row_blocks<bytes16>(d, s, n, low, span);
-        else
-            keyed_row_blocks<bytes32>(d, s, n, low, span);
+// A source row's blocks into the slots: chunk c to bytes 16 c to 16 c + 15,
+// two chunks to one 32-byte store when the plan's blocks are 32 wide.
+__attribute__((target("avx2"))) void shuffle_row_avx2(uint8_t* slots, const uint8_t* s,
+                                                      const stretch_plan& plan) {
+    const size_t chunks = plan.chunk_load.size();
+    const int32_t* load = plan.chunk_load.data();
+    const uint8_t* order = plan.shuffle.data();
+    auto source = [&](size_t c) {
+        return _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + load[c]));
+    };
+    if (plan.block == 32) {
+        for (size_t c = 0; c < chunks; c += 2) {
+            const __m256i from = _mm256_inserti128_si256(_mm256_castsi128_si256(source(c)),
+                                                         source(c + 1), 1);
+            const __m256i by = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(order + 16 * c));
+            _mm256_storeu_si256(reinterpret_cast<__m256i*>(slots + 16 * c),
+                                _mm256_shuffle_epi8(from, by));
+        }
+        return;
     }
+    for (size_t c = 0; c < chunks; ++c) {
+        const __m128i by = _mm_loadu_si128(reinterpret_cast<const __m128i*>(order + 16 * c));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(slots + 16 * c),
+                         _mm_shuffle_epi8(source(c), by));
+    }
+}
+
+__attribute__((target("avx2"))) void keyed_part_avx2(const keyed_part& p) {
+    auto shuffle_row = p.plan && p.plan->shuffles ? shuffle_row_avx2 : nullptr;
+    // A stretch the shuffles cannot do goes through the map, 16 columns at a time.
+    if (p.width >= 32 && (!p.plan || shuffle_row))
+        keyed_part_vectors<bytes32>(p, shuffle_row);
+    else if (p.width >= 16)
+        keyed_part_vectors<bytes16>(p, shuffle_row);
+    else
+        keyed_part_pixels(p);
 }
 
 // Sixteen columns per byte shuffle where the plan has them.
@@ -207,7 +401,7 @@ __attribute__((target("avx2"))) void gather_row_avx2(uint8_t* out, const uint8_t
     const size_t chunks = plan.chunk_out.size();
     for (size_t c = 0; c < chunks; ++c) {
         __m128i from = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + plan.chunk_load[c]));
-        __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(plan.shuffle[c].data()));
+        __m128i order = _mm_loadu_si128(reinterpret_cast<const __m128i*>(&plan.shuffle[16 * c]));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + plan.chunk_out[c]),
                          _mm_shuffle_epi8(from, order));
     }
@@ -242,59 +436,63 @@ __attribute__((target("avx2"))) void convert_row_avx2(const uint8_t* s, uint32_t
 }
 #endif
 
-struct row_kernels {
-    // `rows` rows of n pixels; a source pitch of 0 repeats one source row.
-    void (*keyed)(uint8_t*, int32_t, const uint8_t*, int64_t, int32_t, int32_t, uint8_t, uint8_t);
+struct blit_kernels {
+    // One visible part of a keyed blit.
+    void (*keyed)(const keyed_part&);
+    // One stretched source row through the plan.
     void (*gather)(uint8_t*, const uint8_t*, const stretch_plan&, int32_t);
+    // One row through the palette.
     void (*convert)(const uint8_t*, uint32_t*, int32_t, const uint32_t*);
 };
-constexpr row_kernels PORTABLE_KERNELS{keyed_rows_portable, gather_row_portable,
-                                       convert_row_portable};
+constexpr blit_kernels PORTABLE_KERNELS{keyed_part_portable, gather_row_portable,
+                                        convert_row_portable};
 
-row_kernels pick_kernels() {
+blit_kernels pick_kernels() {
 #ifdef GRUMBO_AVX2_KERNELS
     const char* forced = std::getenv("GRUMBO_BLIT");
     if (forced && std::strcmp(forced, "portable") == 0) return PORTABLE_KERNELS;
     __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2")) return {keyed_rows_avx2, gather_row_avx2, convert_row_avx2};
+    if (__builtin_cpu_supports("avx2")) return {keyed_part_avx2, gather_row_avx2, convert_row_avx2};
 #endif
     return PORTABLE_KERNELS;
 }
-row_kernels kernels = pick_kernels();
-
-// q = d × s / t and the remainder, for stepping q as d counts up.
-void step_start(int64_t d, int64_t s, int64_t t, int64_t* q, int64_t* rest) {
-    *q = d * s / t;
-    *rest = d * s % t;
-}
+blit_kernels kernels = pick_kernels();
 
 // Shuffles for the plan's map when every chunk of 16 columns reads within 16
 // source bytes and the source row is at least 16 wide (loads stay on it).
+// The chunks are the halves of the keyed blit's blocks, in order.
 void build_shuffles(stretch_plan* plan) {
-    plan->chunk_out.clear();
-    plan->chunk_load.clear();
-    plan->shuffle.clear();
     plan->shuffles = false;
     const int32_t n = plan->width;
     if (n < 16 || plan->sw < 16) return;
-    for (int32_t start = 0;; start += 16) {
-        if (start + 16 > n) start = n - 16;  // the last chunk ends at the row's end
-        const int32_t first = plan->map[start], last = plan->map[start + 15];
-        if (last - first > 15) return;
-        const int32_t load = static_cast<int32_t>(std::min<int64_t>(first, plan->sw - 16));
-        std::array<uint8_t, 16> order;
-        for (int32_t i = 0; i < 16; ++i) order[i] = static_cast<uint8_t>(plan->map[start + i] - load);
-        plan->chunk_out.push_back(start);
-        plan->chunk_load.push_back(load);
-        plan->shuffle.push_back(order);
-        if (start + 16 >= n) break;
+    plan->block = n >= 32 ? 32 : 16;
+    const int32_t chunks = (n + plan->block - 1) / plan->block * (plan->block / 16);
+    plan->chunk_out.resize(chunks);
+    plan->chunk_load.resize(chunks);
+    plan->shuffle.resize(static_cast<size_t>(chunks) * 16);
+    int32_t c = 0;
+    for (int32_t block = 0;; block += plan->block) {
+        block = std::min(block, n - plan->block);  // the last block ends at the row's end
+        for (int32_t start = block; start < block + plan->block; start += 16, ++c) {
+            const uint16_t* map = &plan->map[start];
+            if (map[15] - map[0] > 15) return;
+            const int32_t load = static_cast<int32_t>(std::min<int64_t>(map[0], plan->sw - 16));
+            plan->chunk_out[c] = start;
+            plan->chunk_load[c] = load;
+            for (int32_t i = 0; i < 16; ++i)
+                plan->shuffle[static_cast<size_t>(c) * 16 + i] = static_cast<uint8_t>(map[i] - load);
+        }
+        if (block + plan->block >= n) break;
     }
     plan->shuffles = true;
 }
 
-void build_stretch_plan(int64_t skip, int32_t width, int64_t sw, int64_t dw) {
-    stretch_plan& plan = caches.stretch;
-    if (skip == plan.skip && width == plan.width && sw == plan.sw && dw == plan.dw) return;
+// The plan for `width` columns from column `skip` of a stretch of sw to dw.
+const stretch_plan& stretch_plan_for(int64_t skip, int32_t width, int64_t sw, int64_t dw) {
+    for (const stretch_plan& kept : caches.plans)
+        if (skip == kept.skip && width == kept.width && sw == kept.sw && dw == kept.dw) return kept;
+    stretch_plan& plan = caches.plans[caches.next_plan];
+    caches.next_plan = (caches.next_plan + 1) % PLANS_KEPT;
     plan.map.resize(width);
     int64_t sx = 0, rest = 0;
     step_start(skip, sw, dw, &sx, &rest);
@@ -313,6 +511,7 @@ void build_stretch_plan(int64_t skip, int32_t width, int64_t sw, int64_t dw) {
     plan.sw = sw;
     plan.dw = dw;
     build_shuffles(&plan);
+    return plan;
 }
 
 }  // namespace
@@ -379,50 +578,43 @@ int32_t plat_surface_blit(plat_surface* dst, const plat_rect* dest_rect, plat_su
         const bool same_width = sw == dw;
         // Nearest pixel: source x = dx × sw / dw, dx counted from the
         // unclipped rectangle, so clipping never shifts the picture.
-        if (!same_width) {
-            build_stretch_plan(skip_x, width, sw, dw);
-            caches.stretched_row.resize(width);
-        }
-        // Source row by the same rule, stepped without a division per row.
-        int64_t sy = 0, sy_rest = 0;
-        step_start(static_cast<int64_t>(part.top) - to.top, sh, dh, &sy, &sy_rest);
-        const int64_t sy_step = sh / dh, sy_frac = sh % dh;
+        const stretch_plan* plan =
+            same_width ? nullptr : &stretch_plan_for(skip_x, width, sw, dw);
+        // Source rows by the same rule.
+        row_stepper source_rows;
+        step_start(static_cast<int64_t>(part.top) - to.top, sh, dh, &source_rows.sy,
+                   &source_rows.rest);
+        source_rows.step = sh / dh;
+        source_rows.frac = sh % dh;
+        source_rows.dh = dh;
         uint8_t* drow = dst->pixels + static_cast<int64_t>(part.top) * dst->pitch + part.left;
         const int32_t rows = part.bottom - part.top;
-        if (same_width && sh == dh) {
-            // Row for row: the whole part in one go.
-            const uint8_t* line = src_base + sy * src_pitch + skip_x;
-            if (keyed)
-                kernels.keyed(drow, dst->pitch, line, src_pitch, width, rows, key_low, key_span);
-            else
-                for (int32_t r = 0; r < rows; ++r)
-                    std::memmove(drow + static_cast<int64_t>(r) * dst->pitch, line + r * src_pitch, width);
+        if (keyed) {
+            if (plan) caches.slots.resize(plan->shuffle.size());
+            kernels.keyed({drow, dst->pitch, width, rows, src_base, src_pitch, skip_x,
+                           plan, caches.slots.data(),
+                           source_rows, key_low, key_span});
             continue;
         }
+        if (same_width && sh == dh) {
+            // Row for row.
+            const uint8_t* line = src_base + source_rows.sy * src_pitch + skip_x;
+            for (int32_t r = 0; r < rows; ++r)
+                std::memmove(drow + static_cast<int64_t>(r) * dst->pitch, line + r * src_pitch, width);
+            continue;
+        }
+        if (plan) caches.stretched_row.resize(width);
         for (int32_t y = 0; y < rows;) {
+            int64_t sy = 0;
+            const int32_t run = source_rows.run(rows - y, &sy);
             const uint8_t* srow = src_base + sy * src_pitch;
             const uint8_t* line = srow + skip_x;
-            if (!same_width) {
-                kernels.gather(caches.stretched_row.data(), srow, caches.stretch, width);
+            if (plan) {
+                kernels.gather(caches.stretched_row.data(), srow, *plan, width);
                 line = caches.stretched_row.data();
             }
-            // The run of destination rows showing this source row.
-            const int64_t row_sy = sy;
-            int32_t run = 0;
-            do {
-                ++run;
-                sy += sy_step;
-                sy_rest += sy_frac;
-                if (sy_rest >= dh) {
-                    sy_rest -= dh;
-                    ++sy;
-                }
-            } while (y + run < rows && sy == row_sy);
-            if (keyed)
-                kernels.keyed(drow, dst->pitch, line, 0, width, run, key_low, key_span);
-            else
-                for (int32_t r = 0; r < run; ++r)
-                    std::memmove(drow + static_cast<int64_t>(r) * dst->pitch, line, width);
+            for (int32_t r = 0; r < run; ++r)
+                std::memmove(drow + static_cast<int64_t>(r) * dst->pitch, line, width);
             y += run;
             drow += static_cast<int64_t>(run) * dst->pitch;
         }
