@@ -103,7 +103,7 @@ struct row_stepper {
     // The destination rows from here (at least one, at most `left`) that show
     // one source row: returns how many, and that row in *row.
     int32_t run(int32_t left, int64_t* row) {
-        *row = sy;
+        const int64_t shown = sy;
         int32_t count = 0;
         do {
             ++count;
@@ -113,7 +113,8 @@ struct row_stepper {
                 rest -= dh;
                 ++sy;
             }
-        } while (count < left && sy == *row);
+        } while (count < left && sy == shown);
+        *row = shown;
         return count;
     }
 };

@@ -1,6 +1,13 @@
 // SDL2 back end: start-up, the window, the event pump, key state, ticks and sleep.
 #include <string>
 
+#if defined(__linux__)
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cstdint>
+#endif
+
 #include "platform/common/input_internal.h"
 #include "platform/common/window_internal.h"
 #include "platform/sdl/sdl_internal.h"
@@ -50,6 +57,40 @@ SDL_Scancode scancode_of(int32_t virtual_key) {
     return SDL_SCANCODE_UNKNOWN;
 }
 
+#if defined(__linux__) && defined(SYS_sched_getattr) && defined(SYS_sched_setattr)
+// The kernel's scheduling attributes, as sched_setattr(2) documents them
+// (the C library of older systems has no wrapper).
+struct linux_sched_attr {
+    uint32_t size;
+    uint32_t sched_policy;
+    uint64_t sched_flags;
+    int32_t sched_nice;
+    uint32_t sched_priority;
+    uint64_t sched_runtime;  // for normal threads from Linux 6.12: the slice asked for, in ns
+    uint64_t sched_deadline;
+    uint64_t sched_period;
+};
+
+// The program sleeps almost all of every frame and needs the processor back
+// on time when its wait ends. On a busy machine a thread asking for short
+// slices is let in ahead of threads running long ones (Linux 6.12 and later;
+// older kernels ignore the request). Policy and nice value stay as they
+// were, so this needs no privilege; a refusal changes nothing.
+constexpr uint64_t SHORT_SLICE_NS = 100'000;
+
+void ask_for_short_slices() {
+    linux_sched_attr attributes{};
+    if (syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0) != 0) return;
+    if (attributes.sched_policy != 0) return;  // not a normal thread: leave it alone
+    attributes.size = sizeof attributes;
+    attributes.sched_flags = 0;
+    attributes.sched_runtime = SHORT_SLICE_NS;
+    syscall(SYS_sched_setattr, 0, &attributes, 0);
+}
+#else
+void ask_for_short_slices() {}
+#endif
+
 }  // namespace
 
 SDL_Window* sdl_window() { return window_handle; }
@@ -70,6 +111,12 @@ int32_t plat_init() {
         SDL_Quit();
         return PLAT_ERR_NO_DEVICE;
     }
+    // A frame's work is short and its wait long: on a busy machine the main
+    // thread should get the processor back as soon as its wait ends. Where
+    // the system allows it (directly, or through RealtimeKit on a desktop)
+    // SDL raises the thread's priority; where it refuses, nothing changes.
+    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+    ask_for_short_slices();
     started = true;
     return PLAT_OK;
 }
