@@ -7,9 +7,9 @@
 uint32_t clock_start_tick = 0;
 
 namespace {
-// While more than this many milliseconds remain, the wait gives the
-// processor away instead of spinning; the last stretch is spun so the wait
-// does not overshoot by a scheduler slice.
+// While more than this many milliseconds remain, the wait sleeps; the last
+// stretch watches the clock between yields of a fraction of a millisecond,
+// so the wait neither overshoots by a whole sleep nor spins.
 constexpr uint32_t SPIN_MARGIN_MS = 1;
 }  // namespace
 
@@ -26,7 +26,10 @@ uint32_t clock_wait(uint32_t count) {
         uint32_t elapsed = plat_ticks() - clock_start_tick;
         if (elapsed >= count) break;
         uint32_t left = count - elapsed;
-        if (left > SPIN_MARGIN_MS) plat_sleep(left - SPIN_MARGIN_MS);
+        if (left > SPIN_MARGIN_MS)
+            plat_sleep(left - SPIN_MARGIN_MS);
+        else
+            plat_yield();
     }
     return plat_ticks();
 }

@@ -148,6 +148,10 @@ inline int32_t plat_key_down(int32_t virtual_key) {
 uint32_t plat_ticks();
 // Gives up the processor for about ms milliseconds (0: just yield).
 void plat_sleep(uint32_t ms);
+// Gives up the processor for a small fraction of a millisecond, without
+// pumping events: for the last stretch of a wait that watches plat_ticks,
+// which would otherwise spin. Reads no input and moves no clock.
+void plat_yield();
 
 // The program's one window and its instance, stored by the program's entry
 // and handed by the display, sound and input layers to their devices; the

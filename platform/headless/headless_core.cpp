@@ -88,6 +88,10 @@ void plat_sleep(uint32_t ms) {
     advance(step);
 }
 
+// The virtual clock moves only when read or slept on: a yield leaves it, so
+// a wait that yields passes the same ticks as one that spins.
+void plat_yield() {}
+
 void backend_pump_events() {}
 int32_t backend_open_window(plat_window*) { return PLAT_OK; }
 void backend_close_window(plat_window*) {}

@@ -1,6 +1,9 @@
 // SDL2 back end: start-up, the window, the event pump, key state, ticks and sleep.
 #include <string>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <time.h>
+#endif
 #if defined(__linux__)
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -17,6 +20,10 @@ namespace {
 // The size of the window when Alt+Enter takes it out of full screen.
 constexpr int WINDOWED_WIDTH = 640;
 constexpr int WINDOWED_HEIGHT = 480;
+
+// One plat_yield: long enough to cost next to nothing while a wait polls the
+// clock, short against the millisecond the wait is measured in.
+constexpr long YIELD_NS = 100'000;
 
 SDL_Window* window_handle = nullptr;  // the SDL window of the program's one window
 bool started = false;                 // SDL's video subsystem is up
@@ -217,6 +224,18 @@ uint16_t plat_async_key_state(int32_t virtual_key) {
 }
 
 uint32_t plat_ticks() { return SDL_GetTicks(); }
+
+void plat_yield() {
+#if defined(__unix__) || defined(__APPLE__)
+    // Sleeps here end within tens of microseconds of the time asked.
+    const timespec moment{0, YIELD_NS};
+    nanosleep(&moment, nullptr);
+#else
+    // Elsewhere the shortest sleep may last a millisecond or more: only let
+    // other threads run.
+    SDL_Delay(0);
+#endif
+}
 
 void plat_sleep(uint32_t ms) {
     // Sleep in short slices so the picture keeps being refreshed and the

@@ -132,6 +132,10 @@ uint16_t plat_async_key_state(int32_t virtual_key) {
     return code && web_input_key_down(code) ? PLAT_KEY_STATE_DOWN : 0;
 }
 
+// A browser timer cannot wait less than a millisecond (and often waits
+// more), so the last stretch of a wait keeps watching the clock.
+void plat_yield() {}
+
 uint32_t plat_ticks() {
     return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - start_ms));
 }
