@@ -21,10 +21,6 @@ namespace {
 constexpr int WINDOWED_WIDTH = 640;
 constexpr int WINDOWED_HEIGHT = 480;
 
-// One plat_yield: long enough to cost next to nothing while a wait polls the
-// clock, short against the millisecond the wait is measured in.
-constexpr long YIELD_NS = 100'000;
-
 SDL_Window* window_handle = nullptr;  // the SDL window of the program's one window
 bool started = false;                 // SDL's video subsystem is up
 
@@ -227,8 +223,10 @@ uint32_t plat_ticks() { return SDL_GetTicks(); }
 
 void plat_yield() {
 #if defined(__unix__) || defined(__APPLE__)
-    // Sleeps here end within tens of microseconds of the time asked.
-    const timespec moment{0, YIELD_NS};
+    // A tenth of a millisecond: next to nothing while a wait polls the clock,
+    // short against the millisecond the wait is measured in. Sleeps here end
+    // within tens of microseconds of the time asked.
+    const timespec moment{0, 100'000};
     nanosleep(&moment, nullptr);
 #else
     // Elsewhere the shortest sleep may last a millisecond or more: only let
