@@ -13,6 +13,8 @@ uint32_t headless_now();
 void headless_set_ticks(uint32_t ticks);
 // Total milliseconds passed in plat_sleep since the last reset.
 uint64_t headless_slept_ms();
+// Calls of plat_yield since the last reset (they leave the clock as it is).
+uint64_t headless_yields();
 // Scripted immediate key state, by virtual key code.
 void headless_set_key(int32_t virtual_key, bool down);
 // Called with the clock's new value whenever the clock advances; lets a test

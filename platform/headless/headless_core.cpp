@@ -10,6 +10,7 @@ namespace {
 
 uint32_t virtual_clock = 0;                 // current virtual tick count
 uint64_t slept_total = 0;                   // ms spent in plat_sleep since reset
+uint64_t yields = 0;                        // plat_yield calls since reset
 std::array<bool, 256> keys_down{};          // scripted key state by virtual key
 headless_tick_hook tick_hook = nullptr;     // test script called as time passes
 void* tick_hook_user = nullptr;
@@ -27,6 +28,7 @@ void headless_reset(uint32_t start_ticks) {
     common_reset_windows();
     virtual_clock = start_ticks;
     slept_total = 0;
+    yields = 0;
     keys_down.fill(false);
     tick_hook = nullptr;
     tick_hook_user = nullptr;
@@ -37,6 +39,7 @@ void headless_reset(uint32_t start_ticks) {
 uint32_t headless_now() { return virtual_clock; }
 void headless_set_ticks(uint32_t ticks) { virtual_clock = ticks; }
 uint64_t headless_slept_ms() { return slept_total; }
+uint64_t headless_yields() { return yields; }
 
 void headless_set_key(int32_t virtual_key, bool down) {
     if (virtual_key >= 0 && virtual_key < 256) keys_down[virtual_key] = down;
@@ -90,7 +93,7 @@ void plat_sleep(uint32_t ms) {
 
 // The virtual clock moves only when read or slept on: a yield leaves it, so
 // a wait that yields passes the same ticks as one that spins.
-void plat_yield() {}
+void plat_yield() { ++yields; }
 
 void backend_pump_events() {}
 int32_t backend_open_window(plat_window*) { return PLAT_OK; }

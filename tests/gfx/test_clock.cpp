@@ -27,12 +27,19 @@ TEST(FrameClock, NeverEndsBeforeItsBudget) {
     }
 }
 
-TEST(FrameClock, YieldsWhileMoreThanACoupleOfMillisecondsRemain) {
+TEST(FrameClock, SleepsAndNeverSpins) {
     headless_reset();
     clock_start();
     clock_wait(25);
-    // Most of the 25 ms went to sleeping, only the last stretch was spun.
+    // Most of the 25 ms went to sleeping.
     EXPECT_GE(headless_slept_ms(), 20u);
+    // In the last millisecond every look at the clock that finds time left
+    // gives the processor away: the wait yields instead of spinning.
+    const uint64_t slept = headless_slept_ms();
+    headless_set_ticks(clock_start_tick + 23);  // the next read finds 1 ms left
+    clock_wait(25);
+    EXPECT_EQ(headless_slept_ms(), slept);
+    EXPECT_EQ(headless_yields(), 1u);
 }
 
 TEST(FrameClock, MeasuresAcrossTheWrapOfTheTickCounter) {
