@@ -19,7 +19,9 @@ Xvfb ":$display_number" -screen 0 "${size}x24" +extension GLX -nolisten tcp >/de
 xvfb=$!
 trap 'kill "$xvfb" 2>/dev/null' EXIT
 export DISPLAY=":$display_number"
-for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+# A loaded machine can take several seconds to start the server.
+for _ in $(seq 1 300); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+xdpyinfo >/dev/null 2>&1 || { echo "present_figures: Xvfb :$display_number did not start" >&2; exit 1; }
 
 cd "$assets" || exit 1
 # shellcheck disable=SC2086  # options as words
@@ -28,6 +30,11 @@ pid=$!
 find_window() { xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1; }
 for _ in $(seq 1 100); do [ -n "$(find_window)" ] && break; sleep 0.1; done
 sleep 2
+if ! kill -0 "$pid" 2>/dev/null; then
+  echo "present_figures: the game ended at start-up:" >&2
+  cat /tmp/present_figures.$$ >&2
+  exit 1
+fi
 
 ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 hz=$(getconf CLK_TCK)
