@@ -4,6 +4,9 @@
 # window and back to full screen; Escape ends it with status 0 within a
 # second, and so does Alt+F4 (the window system's close).
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=../support/x11_game.sh
+. "$here/../support/x11_game.sh"
 game=$1
 workdir=$(mktemp -d)
 trap 'rm -rf "$workdir"' EXIT
@@ -12,21 +15,14 @@ cd "$workdir"
 assets=$(dirname "$game")/assets
 [ -d "$assets" ] && cd "$assets"
 
-# The visible game window's size, as WIDTHxHEIGHT.
-window_size() {
-  local w
-  w=$(xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1)
-  xdotool getwindowgeometry "$w" 2>/dev/null | awk '/Geometry/ {print $2}'
-}
-
 # Alt+Enter twice: a 640 × 480 window, then the whole screen again.
 check_toggle() {
   local full windowed back
-  full=$(window_size)
+  full=$(x11_window_size)
   for expect in windowed full; do
-    xdotool windowfocus --sync "$(xdotool search --onlyvisible --name '^Lumo Game Console$' | tail -n 1)" 2>/dev/null
+    xdotool windowfocus --sync "$(x11_find_window)" 2>/dev/null
     xdotool keydown alt Return; sleep 0.1; xdotool keyup Return alt; sleep 0.5
-    if [ "$expect" = windowed ]; then windowed=$(window_size); else back=$(window_size); fi
+    if [ "$expect" = windowed ]; then windowed=$(x11_window_size); else back=$(x11_window_size); fi
   done
   echo "alt+enter: $full -> $windowed -> $back"
   [ "$windowed" = "640x480" ] && [ "$back" = "$full" ] || { echo "FAIL: alt+enter"; kill $pid; exit 1; }
@@ -38,12 +34,7 @@ check_toggle() {
 run_and_end() {
   "$game" 2>"$workdir/stderr" &
   pid=$!
-  window=""
-  for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^Lumo Game Console$' 2>/dev/null | head -n 1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
+  window=$(x11_wait_window)
   if [ -z "$window" ]; then
     echo "FAIL: no window titled 'Lumo Game Console'"; cat "$workdir/stderr"; kill $pid 2>/dev/null; exit 1
   fi
@@ -62,8 +53,7 @@ run_and_end() {
   # starting the game, so a press that found no focused window is tried again.
   status=""
   for attempt in 1 2 3; do
-    window=$(xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1)
-    xdotool windowfocus --sync "$window" 2>/dev/null
+    xdotool windowfocus --sync "$(x11_find_window)" 2>/dev/null
     start=$(date +%s%N)
     xdotool keydown "$@"; sleep 0.1; xdotool keyup "$@"
     for _ in $(seq 1 100); do

@@ -36,12 +36,7 @@ sleep 3
 # Another window, small and in a corner, takes the focus.
 display -title grumbo-other -geometry 40x40+0+0 xc:gray &
 other_pid=$!
-other=""
-for _ in $(seq 1 100); do
-  other=$(xdotool search --name '^grumbo-other' 2>/dev/null | head -n 1)
-  [ -n "$other" ] && break
-  sleep 0.1
-done
+other=$(x11_wait_window '^grumbo-other')
 [ -n "$other" ] || fail "no second window"
 xdotool windowfocus --sync "$other" 2>/dev/null
 sleep 1

@@ -7,11 +7,13 @@ x11_find_window() {
   xdotool search --onlyvisible --name '^Lumo Game Console$' 2>/dev/null | tail -n 1
 }
 
-# Waits up to 10 s for the game's window; prints its id, or nothing.
+# x11_wait_window [TITLE]: waits up to 10 s for a window whose title
+# matches TITLE (a regular expression; the game's window by default);
+# prints its id, or nothing.
 x11_wait_window() {
-  local window=""
+  local title=${1:-'^Lumo Game Console$'} window=""
   for _ in $(seq 1 100); do
-    window=$(xdotool search --name '^Lumo Game Console$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --name "$title" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
   done
