@@ -119,6 +119,17 @@ struct row_stepper {
     }
 };
 
+// The stepper for destination rows from `first` (counted from the unclipped
+// rectangle's top) of a stretch of sh rows to dh.
+row_stepper row_stepper_from(int64_t first, int64_t sh, int64_t dh) {
+    row_stepper rows;
+    step_start(first, sh, dh, &rows.sy, &rows.rest);
+    rows.step = sh / dh;
+    rows.frac = sh % dh;
+    rows.dh = dh;
+    return rows;
+}
+
 // One visible part of a colour-keyed blit: every destination pixel takes its
 // source pixel unless that lies in the key range [low, low + span].
 struct keyed_part {
@@ -582,12 +593,7 @@ int32_t plat_surface_blit(plat_surface* dst, const plat_rect* dest_rect, plat_su
         const stretch_plan* plan =
             same_width ? nullptr : &stretch_plan_for(skip_x, width, sw, dw);
         // Source rows by the same rule.
-        row_stepper source_rows;
-        step_start(static_cast<int64_t>(part.top) - to.top, sh, dh, &source_rows.sy,
-                   &source_rows.rest);
-        source_rows.step = sh / dh;
-        source_rows.frac = sh % dh;
-        source_rows.dh = dh;
+        row_stepper source_rows = row_stepper_from(static_cast<int64_t>(part.top) - to.top, sh, dh);
         uint8_t* drow = dst->pixels + static_cast<int64_t>(part.top) * dst->pitch + part.left;
         const int32_t rows = part.bottom - part.top;
         if (keyed) {
