@@ -5,6 +5,10 @@
 
 #include <cstdio>
 
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
+
 // Formatted messages are cut to this many bytes, terminator included.
 constexpr int LOG_LINE_LIMIT = 80;
 
@@ -19,3 +23,5 @@ int log_close();
 // Formats a message printf-style (at most 79 characters) and appends it;
 // 1 if written, 0 without an open log or with a null format.
 int log_write(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+GRUMBO_API_END

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
+
 // The start tick of the current pass, shared by every caller; 0 until the first clock_start.
 extern uint32_t clock_start_tick;
 
@@ -15,3 +19,5 @@ uint32_t clock_start();
 // (unsigned, so a wrap of the counter is measured right), then returns a
 // fresh tick count. It never ends early and never shortens the next pass.
 uint32_t clock_wait(uint32_t count);
+
+GRUMBO_API_END

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
-#include "platform/video.h"
+#include "../platform/video.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
 
 // Flags byte of every palette entry the library makes: keep the entry as given.
 constexpr uint8_t PC_NOCOLLAPSE = 4;
@@ -68,3 +71,5 @@ int32_t primary_unlock();
 // As primary_lock and primary_unlock, for the back surface.
 uint8_t* back_lock();
 int32_t back_unlock();
+
+GRUMBO_API_END

@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
+
 void frame_stats_enable();
 // The budget of the frame clock's latest wait; flips are counted under it.
 void frame_stats_note_budget(uint32_t ms);
@@ -14,3 +18,5 @@ void frame_stats_flip();
 // One line per budget with frames: count, 50th, 99th and 99.9th percentile
 // of the intervals and the shortest and longest. Nothing when not enabled.
 void frame_stats_print(std::FILE* out);
+
+GRUMBO_API_END

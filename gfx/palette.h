@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
-#include "platform/video.h"
+#include "../platform/video.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
 
 // Transition effect numbers for transition_run.
 constexpr int32_t TRANSITION_FADE_BLACK = 0;
@@ -46,3 +49,5 @@ int32_t palette_save_file(const char* file_name, const plat_palette_entry* palet
 // draw into locked 8-bit screen memory of display_height rows of `pitch`
 // bytes; with null memory they do nothing. The palette effects ignore it.
 void transition_run(int32_t effect, uint8_t* memory, int32_t pitch);
+
+GRUMBO_API_END

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
-#include "platform/video.h"
+#include "../platform/video.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
 
 // The clip rectangle, bounds inclusive: 0, 0, 639, 479.
 extern int32_t clip_left;
@@ -39,3 +42,5 @@ int32_t rect_fill(int32_t left, int32_t top, int32_t right, int32_t bottom, uint
 // index from low to high inclusive.
 int32_t region_has_colour(int32_t x1, int32_t y1, int32_t x2, int32_t y2, uint32_t low,
                           uint32_t high, const uint8_t* memory, int32_t pitch);
+
+GRUMBO_API_END

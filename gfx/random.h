@@ -5,6 +5,10 @@
 
 #include <cstdint>
 
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
+
 // Largest value random_next returns.
 constexpr int32_t RANDOM_MAX = 32767;
 
@@ -12,3 +16,5 @@ constexpr int32_t RANDOM_MAX = 32767;
 int32_t random_next();
 // Restarts the sequence from `seed` (the program starts as if seeded with 1).
 void random_seed(uint32_t seed);
+
+GRUMBO_API_END

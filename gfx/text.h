@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
-#include "platform/video.h"
+#include "../platform/video.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
 
 // Draws `text` in colour 0x00BBGGRR (shown as the nearest palette entry).
 // 1 when drawn, 0 when the surface lent no drawing context (locked or null).
@@ -18,3 +21,5 @@ int32_t text_draw_index(const char* text, int32_t x, int32_t y, int32_t index,
 int32_t text_width(const char* text);
 // Height in pixels of one line of text.
 int32_t text_height();
+
+GRUMBO_API_END

@@ -13,7 +13,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/input_devices.h"
+#include "../platform/input_devices.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
 
 // The mouse record: lX, lY, lZ movement since the previous read (lZ the
 // wheel); rgbButtons[i] has bit 0x80 set while button i is down.
@@ -80,3 +83,5 @@ void joystick_release();
 // plat_guid that `context` points to and its product name into
 // joystick_name, and stops the enumeration.
 int32_t joystick_enum_callback(const plat_input_device_instance* instance, void* context);
+
+GRUMBO_API_END

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 
-#include "platform/window.h"
+#include "window.h"
+#include "api.h"
+
+GRUMBO_API_BEGIN
 
 struct plat_audio;          // the sound output device
 struct plat_sound_buffer;   // a static buffer of samples that the device mixes
@@ -113,3 +116,5 @@ int32_t plat_sound_buffer_get_pan(plat_sound_buffer* buffer, int32_t* pan);
 // PLAT_SBSTATUS_* bits.
 int32_t plat_sound_buffer_get_status(plat_sound_buffer* buffer, uint32_t* status);
 void plat_sound_buffer_release(plat_sound_buffer* buffer);
+
+GRUMBO_API_END

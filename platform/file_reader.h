@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "api.h"
+
+GRUMBO_API_BEGIN
+
 // A regular file open for reading, with its length in bytes. Closed when it
 // goes out of scope.
 struct file_reader {
@@ -46,3 +50,5 @@ int32_t riff_read_chunk(file_reader* reader, uint64_t offset, uint64_t end, riff
 // given id; 0 if a chunk on the way does not fit or none has that id.
 int32_t riff_find_chunk(file_reader* reader, uint64_t offset, uint64_t end, const char id[4],
                         riff_chunk* chunk);
+
+GRUMBO_API_END

@@ -12,7 +12,10 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "platform/window.h"
+#include "window.h"
+#include "api.h"
+
+GRUMBO_API_BEGIN
 
 struct plat_input;         // the input object
 struct plat_input_device;  // one opened device; references are counted
@@ -316,3 +319,5 @@ constexpr uint8_t PLAT_KEY_RWIN = 0xDC;
 constexpr uint8_t PLAT_KEY_APPS = 0xDD;
 constexpr uint8_t PLAT_KEY_POWER = 0xDE;
 constexpr uint8_t PLAT_KEY_SLEEP = 0xDF;
+
+GRUMBO_API_END

@@ -9,7 +9,10 @@
 
 #include <cstdint>
 
-#include "platform/window.h"
+#include "window.h"
+#include "api.h"
+
+GRUMBO_API_BEGIN
 
 struct plat_display;   // the display device
 struct plat_surface;   // an 8-bit surface: primary, back buffer or off-screen
@@ -157,3 +160,5 @@ int32_t plat_dc_set_bk_mode(plat_dc* dc, int32_t mode);
 int32_t plat_dc_text_out(plat_dc* dc, int32_t x, int32_t y, const char* text, int32_t length);
 // Size in pixels of `length` bytes drawn as one line in the built-in font.
 int32_t plat_text_extent(const char* text, int32_t length, int32_t* width, int32_t* height);
+
+GRUMBO_API_END

@@ -9,6 +9,10 @@
 
 #include <cstdint>
 
+#include "api.h"
+
+GRUMBO_API_BEGIN
+
 constexpr int32_t PLAT_OK = 0;
 constexpr int32_t PLAT_ERR_GENERIC = 1;      // the call failed for a reason of the back end
 constexpr int32_t PLAT_ERR_INVALID = 2;      // an argument the call cannot take
@@ -158,3 +162,5 @@ void plat_yield();
 // game posts its close request to main_window. Null until the entry sets them.
 extern plat_window* main_window;
 extern plat_instance app_instance;
+
+GRUMBO_API_END

@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
-#include "platform/audio.h"
+#include "../platform/audio.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
 
 constexpr int32_t SOUND_SLOT_COUNT = 64;    // identifiers are 0 to 63
 constexpr int32_t SOUND_SLOT_FREE = 0;      // may be claimed by a loader or sound_replicate
@@ -92,3 +95,5 @@ int32_t sound_status(int32_t id);
 int32_t sound_load_wav(const char* file_name, int32_t control_flags);
 // Loads the first block of a Creative Voice file likewise; the identifier or -1.
 int32_t sound_load_voc(const char* file_name);
+
+GRUMBO_API_END

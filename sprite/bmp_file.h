@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
-#include "platform/video.h"
+#include "../platform/video.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
 
 // The 14-byte file header, as read (little-endian on disk).
 struct bmp_file_header {
@@ -50,3 +53,5 @@ int32_t bmp_file_unload(bmp_file* bitmap);
 // Reverses the order of `rows` rows of `row_bytes` bytes in place; 0 (buffer
 // untouched) if the scratch copy can't be made.
 int32_t bmp_flip_rows(uint8_t* buffer, int32_t row_bytes, int32_t rows);
+
+GRUMBO_API_END

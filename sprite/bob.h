@@ -7,7 +7,10 @@
 
 #include <cstdint>
 
-#include "platform/video.h"
+#include "../platform/video.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
 
 struct bmp_file;
 
@@ -118,3 +121,5 @@ int32_t bob_hit_test(const bob* a, const bob* b);
 // three quarters of its size, anchored at its corner; touching is no overlap.
 int32_t boxes_overlap(int32_t x1, int32_t y1, int32_t w1, int32_t h1, int32_t x2, int32_t y2,
                       int32_t w2, int32_t h2);
+
+GRUMBO_API_END

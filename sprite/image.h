@@ -5,6 +5,11 @@
 
 #include <cstdint>
 
+#include "bob.h"
+#include "../platform/api.h"
+
+GRUMBO_API_BEGIN
+
 struct bmp_file;
 
 // Set in attributes once image_load has filled the image.
@@ -37,3 +42,5 @@ int32_t image_load(image* picture, const bmp_file* bitmap, int32_t cell_x, int32
 // `transparent` is non-zero. Not clipped: the image must lie inside the
 // locked memory. 0, nothing drawn, until the image is loaded.
 int32_t image_draw(const image* picture, uint8_t* dest, int32_t pitch, int32_t transparent);
+
+GRUMBO_API_END

@@ -4,6 +4,10 @@
 
 #include <cstdint>
 
+#include "../api.h"
+
+GRUMBO_API_BEGIN
+
 // Puts the back end in its start state: clock at `start_ticks`, no keys down,
 // no window, no classes, no messages. Video, audio and input keep their own resets.
 void headless_reset(uint32_t start_ticks = 0);
@@ -30,3 +34,5 @@ bool headless_cursor_hidden();
 // window is chosen or the window is minimised; plat_window_active follows.
 // Losing it lets go of every scripted key and mouse button. Active after a reset.
 void headless_set_window_active(bool active);
+
+GRUMBO_API_END

@@ -5,7 +5,10 @@
 
 #include <cstdint>
 
-#include "platform/audio.h"
+#include "../audio.h"
+#include "../api.h"
+
+GRUMBO_API_BEGIN
 
 // Back to the start state: output rate 44100, devices open and buffers are
 // made. A device that is open stays open.
@@ -25,3 +28,5 @@ int32_t headless_audio_buffer_count();
 void headless_audio_fail_open(bool fail);
 // Makes buffer creation fail with PLAT_ERR_NO_MEMORY.
 void headless_audio_fail_create(bool fail);
+
+GRUMBO_API_END

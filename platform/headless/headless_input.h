@@ -6,7 +6,10 @@
 
 #include <cstdint>
 
-#include "platform/input_devices.h"
+#include "../input_devices.h"
+#include "../api.h"
+
+GRUMBO_API_BEGIN
 
 // No keys or buttons down, no joysticks attached, no scripted failures, and
 // nothing pending for open devices (they stay valid and acquired; a joystick
@@ -49,3 +52,5 @@ int32_t headless_input_live_objects();
 int32_t headless_input_acquired_devices();
 // 1 while the pointer is captured for relative motion (a mouse is acquired).
 bool headless_input_mouse_captured();
+
+GRUMBO_API_END

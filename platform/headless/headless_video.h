@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/video.h"
+#include "../video.h"
+#include "../api.h"
+
+GRUMBO_API_BEGIN
 
 // Forgets the flip count and the flip hook. Surfaces are owned by their
 // creators and are not touched.
@@ -28,3 +31,5 @@ bool headless_read_rgb(std::vector<uint8_t>* rgb, int32_t* width, int32_t* heigh
 // Writes the visible picture as an RGB PNG; false without a primary or when
 // the file can't be written.
 bool headless_save_png(const char* path);
+
+GRUMBO_API_END
