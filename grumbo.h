@@ -1,7 +1,8 @@
-// Everything of the game library in one include: the display and its
-// drawing, sprites and images, sound, input, the error log and the platform
-// interface under them. Installed as <grumbo/grumbo.h>; each header named
-// here may also be included on its own, as <grumbo/gfx/display.h>.
+/// @file
+/// Everything of the game library in one include: the display and its
+/// drawing, sprites and images, sound, input, the error log and the platform
+/// interface under them. Installed as <grumbo/grumbo.h>; each header named
+/// here may also be included on its own, as <grumbo/gfx/display.h>.
 #pragma once
 
 #include "platform/window.h"

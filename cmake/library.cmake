@@ -155,3 +155,32 @@ if(NOT EMSCRIPTEN)
   endif()
   install(FILES ${pc_files} DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig COMPONENT dev)
 endif()
+
+# The reference: Doxygen over the public headers, into build/docs/html. The
+# test library_docs fails on any warning, an undocumented declaration first.
+find_program(DOXYGEN_PROGRAM doxygen)
+if(GRUMBO_TOP_LEVEL AND DOXYGEN_PROGRAM)
+  list(TRANSFORM GRUMBO_ALL_PUBLIC_HEADERS PREPEND "${PROJECT_SOURCE_DIR}/" OUTPUT_VARIABLE doc_inputs)
+  list(JOIN doc_inputs " " doc_inputs)
+  foreach(kind docs docs-check)
+    set(warn_as_error NO)
+    if(kind STREQUAL docs-check)
+      set(warn_as_error FAIL_ON_WARNINGS)
+    endif()
+    file(WRITE ${PROJECT_BINARY_DIR}/${kind}/Doxyfile
+      "@INCLUDE = ${PROJECT_SOURCE_DIR}/Doxyfile\n"
+      "PROJECT_NUMBER = ${PROJECT_VERSION}\n"
+      "INPUT = ${doc_inputs}\n"
+      "EXCLUDE =\n"
+      "STRIP_FROM_PATH = ${PROJECT_SOURCE_DIR}\n"
+      "STRIP_FROM_INC_PATH = ${PROJECT_SOURCE_DIR}\n"
+      "OUTPUT_DIRECTORY = ${PROJECT_BINARY_DIR}/${kind}\n"
+      "WARN_AS_ERROR = ${warn_as_error}\n")
+  endforeach()
+  add_custom_target(docs
+    COMMAND ${DOXYGEN_PROGRAM} ${PROJECT_BINARY_DIR}/docs/Doxyfile
+    WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+    COMMENT "The reference, in ${PROJECT_BINARY_DIR}/docs/html/index.html"
+    VERBATIM)
+  set(GRUMBO_DOCS_CHECK ${PROJECT_BINARY_DIR}/docs-check/Doxyfile)
+endif()

@@ -1,7 +1,8 @@
-// Marks what the library exports. Every public header wraps its
-// declarations in GRUMBO_API_BEGIN ... GRUMBO_API_END; the library itself is
-// built with hidden visibility, so a shared build exports exactly the
-// declarations of its public headers and nothing of its internals.
+/// @file
+/// Marks what the library exports. Every public header wraps its
+/// declarations in GRUMBO_API_BEGIN ... GRUMBO_API_END; the library itself is
+/// built with hidden visibility, so a shared build exports exactly the
+/// declarations of its public headers and nothing of its internals.
 #pragma once
 
 #if defined(__GNUC__) || defined(__clang__)

@@ -17,7 +17,8 @@ trap '[ -n "$pid" ] && kill "$pid" 2>/dev/null; rm -rf "$tmp"' EXIT
 fail() { echo "FAIL: $*"; [ -f "$tmp/stderr" ] && cat "$tmp/stderr"; exit 1; }
 unset GRUMBO_DATA
 
-cmake --install "$build" --prefix "$tmp/prefix" >/dev/null || fail "install"
+# The game alone: the library has its own tests (tests/library).
+cmake --install "$build" --prefix "$tmp/prefix" --component game >/dev/null || fail "install"
 mv "$tmp/prefix" "$tmp/moved"
 top=$tmp/moved
 game=$top/bin/grumbo
