@@ -34,7 +34,7 @@ struct plat_palette_entry {
     uint8_t red;    ///< 0–255
     uint8_t green;  ///< 0–255
     uint8_t blue;   ///< 0–255
-    uint8_t flags;  ///< PC_NOCOLLAPSE for the library's own entries
+    uint8_t flags;  ///< kept as given; the library marks its own entries with 4
 };
 static_assert(sizeof(plat_palette_entry) == 4);
 

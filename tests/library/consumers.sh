@@ -68,7 +68,8 @@ cmake_minimum_required(VERSION 3.20)
 project(outer CXX)
 add_subdirectory("$source" grumbo)
 OUTER
-    quiet cmake -S "$tmp/outer" -B "$tmp/outer-build" "${cmake_args[@]}" -DBUILD_SHARED_LIBS=ON \
+    # Unoptimised: the library is compiled here from scratch.
+    quiet cmake -S "$tmp/outer" -B "$tmp/outer-build" "${cmake_args[@]}" -DCMAKE_BUILD_TYPE= -DBUILD_SHARED_LIBS=ON \
       -DGRUMBO_INSTALL=ON || fail "configure the outer project"
     quiet cmake --build "$tmp/outer-build" || fail "build the library inside another project"
     for made in grumbo/grumbo grumbo/tools/assetgen/assetgen grumbo/tests; do
@@ -83,12 +84,14 @@ OUTER
     leaked=()
     while read -r symbol; do
       base=${symbol%%(*}
+      base=${base##*::}  # a member: its own name (a destructor's without the ~)
+      base=${base#\~}
       grep -rqw -- "$base" "$prefix/include/grumbo" || leaked+=("$symbol")
     done < <(nm -DC --defined-only "$so" | awk '$2 ~ /^[TDBRVW]$/ {$1=""; $2=""; sub(/^  /, ""); print}' |
              grep -v -e '^std::' -e '^__gnu_cxx::' -e '^typeinfo' -e '^vtable' -e '^operator' \
                      -e '^_init$' -e '^_fini$' -e '^_edata$' -e '^_end$' -e '^__bss_start$')
     [ ${#leaked[@]} -eq 0 ] || fail "exported but not public: ${leaked[*]}"
-    nm -D --defined-only "$so" | grep -qw display_init || fail "display_init is not exported"
+    nm -DC --defined-only "$so" | grep -qw "display_init(int, int, int)" || fail "display_init is not exported"
     echo "libgrumbo.so.1 exports $(nm -D --defined-only "$so" | wc -l) symbols, all public"
     ;;
   *) fail "unknown mode $mode" ;;
