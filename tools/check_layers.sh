@@ -35,6 +35,11 @@ while IFS= read -r file; do
   fi
   while IFS= read -r line; do
     include=${line#*#include }
+    if [[ $include =~ ^\"(\.\./[^\"]*|[^/\"]*)\" ]]; then
+      # A path relative to the including file (the public headers' style):
+      # checked as the same path from the source root.
+      include="\"$(realpath -m --relative-to=. "$(dirname "$file")/${BASH_REMATCH[1]}")\""
+    fi
     case $include in
       \<SDL*|\<SDL2/*)
         [[ $own_back_end == sdl ]] || report "$file" "$line (SDL only in platform/sdl)" ;;

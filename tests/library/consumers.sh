@@ -84,11 +84,13 @@ OUTER
     leaked=()
     while read -r symbol; do
       base=${symbol%%(*}
+      # The standard library's templates, made here for our own use.
+      [[ $base == *std::* || $base == *__gnu_cxx::* ]] && continue
       base=${base##*::}  # a member: its own name (a destructor's without the ~)
       base=${base#\~}
       grep -rqw -- "$base" "$prefix/include/grumbo" || leaked+=("$symbol")
     done < <(nm -DC --defined-only "$so" | awk '$2 ~ /^[TDBRVW]$/ {$1=""; $2=""; sub(/^  /, ""); print}' |
-             grep -v -e '^std::' -e '^__gnu_cxx::' -e '^typeinfo' -e '^vtable' -e '^operator' \
+             grep -v -e '^typeinfo' -e '^vtable' -e '^operator' \
                      -e '^_init$' -e '^_fini$' -e '^_edata$' -e '^_end$' -e '^__bss_start$')
     [ ${#leaked[@]} -eq 0 ] || fail "exported but not public: ${leaked[*]}"
     nm -DC --defined-only "$so" | grep -qw "display_init(int, int, int)" || fail "display_init is not exported"
@@ -151,7 +153,9 @@ quiet "$compiler" -o "$tmp/pc_consumer" "$consumer/consumer.cpp" $(pkg-config --
 # shellcheck disable=SC2046
 quiet "$compiler" -o "$tmp/pc_consumer_headless" "$consumer/consumer.cpp" "$consumer/consumer_check.cpp" \
   $(pkg-config --cflags --libs grumbo-headless) || fail "build with pkg-config grumbo-headless"
-(cd "$tmp" && timeout 120 "$tmp/pc_consumer_headless" >"$tmp/run.log" 2>&1) \
+# A shared library outside the system's folders is found as users find it.
+libdir=$(dirname "$PKG_CONFIG_PATH")
+(cd "$tmp" && LD_LIBRARY_PATH=$libdir timeout 120 "$tmp/pc_consumer_headless" >"$tmp/run.log" 2>&1) \
   || { cat "$tmp/run.log"; fail "the pkg-config build's headless check"; }
 echo "pkg-config: built and checked"
 
