@@ -98,7 +98,9 @@ OUTER
     ;;
   *) fail "unknown mode $mode" ;;
 esac
-echo "library ready ($mode) in $(( $(now_ms) - start )) ms"
+echo "library ready ($mode) in $(( $(now_ms) - start )) ms:" \
+     "$(du -sk "$prefix/include/grumbo" | cut -f1) KB of headers," \
+     "$(du -skc "$prefix"/lib*/libgrumbo*.* | tail -1 | cut -f1) KB of libraries"
 export CMAKE_PREFIX_PATH=$prefix
 export PKG_CONFIG_PATH=$(ls -d "$prefix"/lib*/pkgconfig | head -1)
 
