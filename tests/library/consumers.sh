@@ -104,11 +104,18 @@ echo "library ready ($mode) in $(( $(now_ms) - start )) ms:" \
 export CMAKE_PREFIX_PATH=$prefix
 export PKG_CONFIG_PATH=$(ls -d "$prefix"/lib*/pkgconfig | head -1)
 
-# The first project as a user builds it on its own; timed.
-start=$(now_ms)
-quiet cmake -S "${folders[0]}" -B "$tmp/alone" "${cmake_args[@]}" || fail "configure ${names[0]}"
-quiet cmake --build "$tmp/alone" || fail "build ${names[0]}"
-echo "${names[0]}: configured and built on its own in $(( $(now_ms) - start )) ms"
+# Projects as a user builds them, each on its own with its own
+# CMakeLists.txt (the SDL2 library; built, not run): all of them against the
+# installed prefix, the first one against the package and the shared build.
+alone=1
+[ "$mode" = prefix ] && alone=${#names[@]}
+for (( i = 0; i < alone; i++ )); do
+  start=$(now_ms)
+  quiet cmake -S "${folders[$i]}" -B "$tmp/alone-${names[$i]}" "${cmake_args[@]}" \
+    || fail "configure ${names[$i]}"
+  quiet cmake --build "$tmp/alone-${names[$i]}" || fail "build ${names[$i]}"
+  echo "${names[$i]}: configured and built on its own in $(( $(now_ms) - start )) ms"
+done
 
 # The rest in one go: each project's own CMakeLists.txt, added as a folder,
 # and each example with its check on the headless library.
@@ -118,7 +125,7 @@ mkdir "$tmp/all"
   echo "project(consumers CXX)"
   echo "find_package(grumbo 1.0 REQUIRED COMPONENTS headless)"
   for i in "${!names[@]}"; do
-    [ "$i" -eq 0 ] || echo "add_subdirectory(\"${folders[$i]}\" ${names[$i]})"
+    [ "$i" -lt "$alone" ] || echo "add_subdirectory(\"${folders[$i]}\" ${names[$i]})"
     if [ -n "${checks[$i]}" ]; then
       echo "add_executable(${names[$i]}_headless \"${folders[$i]}/${names[$i]}.cpp\" \"${checks[$i]}\")"
       echo "target_link_libraries(${names[$i]}_headless PRIVATE grumbo::headless)"
@@ -128,7 +135,8 @@ mkdir "$tmp/all"
 start=$(now_ms)
 quiet cmake -S "$tmp/all" -B "$tmp/all-build" "${cmake_args[@]}" || fail "configure the projects"
 quiet cmake --build "$tmp/all-build" || fail "build the projects"
-echo "${#names[@]} projects built in $(( $(now_ms) - start )) ms"
+extra=$(( ${#names[@]} - alone ))
+echo "the headless checks$([ $extra -gt 0 ] && echo " and $extra more projects") built in $(( $(now_ms) - start )) ms"
 
 failed=0
 for i in "${!names[@]}"; do
