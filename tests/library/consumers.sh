@@ -55,6 +55,11 @@ case $mode in
                 share/doc/libgrumbo-dev/copyright share/doc/libgrumbo-dev/changelog.gz; do
       [ -f "$prefix/$file" ] || fail "no /usr/$file in the package"
     done
+    for i in "${!names[@]}"; do
+      [[ ${folders[$i]} == "$source/examples/"* ]] || continue
+      file=share/doc/libgrumbo-dev/examples/${names[$i]}/${names[$i]}.cpp
+      [ -f "$prefix/$file" ] || fail "no /usr/$file in the package"
+    done
     if command -v lintian >/dev/null; then
       lintian --fail-on error "$deb" 2>&1 | grep -v "running with root privileges"
       [ "${PIPESTATUS[0]}" -eq 0 ] || fail "lintian reports errors"
