@@ -75,17 +75,17 @@ endfunction()
 
 if(EMSCRIPTEN)
   grumbo_user_library(grumbo_web_library grumbo-web web web)
-  set(GRUMBO_USER_LIBRARIES web)
+  set(GRUMBO_USER_LIBRARIES grumbo_web_library)
 else()
   # A target of our own for SDL2, so the installed package can make the same
   # one without touching the user's own SDL2_* variables.
   pkg_check_modules(GRUMBO_SDL2 REQUIRED IMPORTED_TARGET sdl2)
   grumbo_user_library(grumbo_library grumbo grumbo sdl
     PkgConfig::GRUMBO_SDL2 Threads::Threads ${CMAKE_DL_LIBS})
-  set(GRUMBO_USER_LIBRARIES grumbo)
+  set(GRUMBO_USER_LIBRARIES grumbo_library)
   if(TARGET platform_headless)
     grumbo_user_library(grumbo_headless_library grumbo-headless headless headless PNG::PNG)
-    list(APPEND GRUMBO_USER_LIBRARIES headless)
+    list(APPEND GRUMBO_USER_LIBRARIES grumbo_headless_library)
   endif()
 endif()
 
@@ -106,11 +106,10 @@ else()
 endif()
 # Paths in the .pc files are relative to the file itself, so a moved tree works.
 file(RELATIVE_PATH GRUMBO_PC_TO_PREFIX /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-foreach(name ${GRUMBO_USER_LIBRARIES})
-  set(target grumbo_${name}_library)
-  if(name STREQUAL grumbo)
-    set(target grumbo_library)
-  endif()
+# One export file per library (grumbo-<name>-targets.cmake), so the package
+# loads only the ones whose dependencies are found.
+foreach(target ${GRUMBO_USER_LIBRARIES})
+  get_target_property(name ${target} EXPORT_NAME)
   install(TARGETS ${target} EXPORT grumbo-${name}-targets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
     LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT dev
