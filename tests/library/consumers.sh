@@ -3,7 +3,9 @@
 #   prefix SOURCE BUILD   cmake --install of the build's library into a temporary prefix
 #   deb    SOURCE BUILD   the libgrumbo-dev package made by cpack, unpacked (and lintian)
 #   shared SOURCE         another project adds the source tree with add_subdirectory
-#                         and BUILD_SHARED_LIBS=ON, builds only the library and installs it
+#                         and BUILD_SHARED_LIBS=ON: only the library is built, a
+#                         program of the project links grumbo::headless and runs;
+#                         then the library is installed
 # then, against it: every examples/*/ project built with its own CMakeLists.txt
 # (find_package, the SDL2 library), and every example with its headless
 # check (tests/examples/<name>_check.cpp) linked against grumbo::headless and
@@ -72,6 +74,9 @@ case $mode in
 cmake_minimum_required(VERSION 3.20)
 project(outer CXX)
 add_subdirectory("$source" grumbo)
+add_executable(consumer_headless "$source/tests/library/consumer/consumer.cpp"
+                                 "$source/tests/library/consumer/consumer_check.cpp")
+target_link_libraries(consumer_headless PRIVATE grumbo::headless)
 OUTER
     # Unoptimised: the library is compiled here from scratch.
     quiet cmake -S "$tmp/outer" -B "$tmp/outer-build" "${cmake_args[@]}" -DCMAKE_BUILD_TYPE= -DBUILD_SHARED_LIBS=ON \
@@ -80,6 +85,10 @@ OUTER
     for made in grumbo/grumbo grumbo/tools/assetgen/assetgen grumbo/tests; do
       [ -e "$tmp/outer-build/$made" ] && fail "the outer project built $made"
     done
+    # The targets as the outer project links them, without installing.
+    (cd "$tmp" && timeout 120 "$tmp/outer-build/consumer_headless" >"$tmp/run.log" 2>&1) \
+      || { cat "$tmp/run.log"; fail "the outer project's program"; }
+    echo "add_subdirectory: only the library built; the outer project's program checked"
     prefix=$tmp/prefix
     quiet cmake --install "$tmp/outer-build" --prefix "$prefix" || fail "install"
     so=$(ls "$prefix"/lib*/libgrumbo.so.1 2>/dev/null) || fail "no libgrumbo.so.1"
