@@ -32,8 +32,8 @@ add_project() {
   if [ -f "$3" ]; then checks+=("$3"); else checks+=(""); fi
 }
 for folder in "$source"/examples/*/; do
-  [ -f "$folder/CMakeLists.txt" ] || continue
   name=$(basename "$folder")
+  [ -f "$folder/CMakeLists.txt" ] && [ -f "$folder/$name.cpp" ] || continue
   add_project "$name" "${folder%/}" "$source/tests/examples/${name}_check.cpp"
 done
 add_project consumer "$source/tests/library/consumer" "$source/tests/library/consumer/consumer_check.cpp"
