@@ -18,7 +18,7 @@
 ///   collision: bob.h; plain-memory images: image.h.
 /// - 64 sound slots with WAV and VOC files: sound.h.
 /// - Keyboard, mouse and joystick records: input.h.
-/// - The optional error log: log.h.
+/// - The optional error log: log.h; why the last operation failed: last_error.h.
 /// - The platform interface under them: window.h, video.h, audio.h,
 ///   input_devices.h, file_reader.h.
 /// - The headless back end's controls, with the grumbo::headless library:
@@ -33,6 +33,7 @@
 #include "platform/input_devices.h"
 #include "platform/file_reader.h"
 #include "diag/log.h"
+#include "diag/last_error.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"
 #include "gfx/frame_stats.h"

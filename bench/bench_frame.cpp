@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "bench/frame_floor.h"
+#include "platform/common/pixel_convert.h"
 #include "platform/common/surface_internal.h"
 
 namespace {
@@ -111,8 +112,10 @@ void BM_frame_grumbo(benchmark::State& state) {
             plat_rect to{p.to.x, p.to.y, p.to.x + p.to.w, p.to.y + p.to.h};
             plat_surface_blit(back, &to, sprites[p.kind], nullptr, PLAT_BLT_KEYSRC);
         }
-        common_indices_to_argb(back->pixels, back->pitch, SCREEN_W, SCREEN_H, frame_palette,
-                               rgb.data(), SCREEN_W * 4);
+        uint32_t lut[256];
+        common_palette_lut(frame_palette, PIXELS_ARGB, lut);
+        common_convert_picture(back->pixels, back->pitch, SCREEN_W, SCREEN_H, lut, rgb.data(),
+                               SCREEN_W * 4);
         benchmark::DoNotOptimize(rgb.data());
         benchmark::ClobberMemory();
     }
@@ -203,8 +206,10 @@ void BM_frame_floor(benchmark::State& state) {
     for (auto _ : state) {
         frame_floor_copy(back.data(), source.data(), SCREEN_W, SCREEN_H, visible.data(),
                          static_cast<int>(visible.size()));
-        common_indices_to_argb(back.data(), SCREEN_W, SCREEN_W, SCREEN_H, frame_palette,
-                               rgb.data(), SCREEN_W * 4);
+        uint32_t lut[256];
+        common_palette_lut(frame_palette, PIXELS_ARGB, lut);
+        common_convert_picture(back.data(), SCREEN_W, SCREEN_W, SCREEN_H, lut, rgb.data(),
+                               SCREEN_W * 4);
         benchmark::DoNotOptimize(back.data());
         benchmark::DoNotOptimize(rgb.data());
         benchmark::ClobberMemory();

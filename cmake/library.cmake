@@ -17,7 +17,7 @@ set(GRUMBO_PUBLIC_HEADERS
   grumbo.h
   platform/api.h platform/window.h platform/video.h platform/audio.h
   platform/input_devices.h platform/file_reader.h
-  diag/log.h
+  diag/log.h diag/last_error.h
   gfx/clock.h gfx/display.h gfx/frame_stats.h gfx/palette.h gfx/primitives.h
   gfx/random.h gfx/text.h
   sprite/bmp_file.h sprite/bob.h sprite/image.h

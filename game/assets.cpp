@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <iterator>
 
-#include "game/file_check.h"
-
 #include "gfx/palette.h"
 #include "gfx/random.h"
 #include "platform/window.h"
@@ -90,7 +88,8 @@ int32_t load_frames(bob* sprite, const sheet_layout& sheet) {
 // Loads a sound the game can play. A readable sound that is not 8-bit mono
 // is left out: its bytes would play as loud noise.
 int32_t load_sound(const char* file_name) {
-    if (file_check_sound(file_name).verdict == file_verdict::wrong_format) return -1;
+    sound_file_facts facts;
+    if (sound_wav_describe(file_name, &facts) && !sound_playable(facts)) return -1;
     return sound_load_wav(file_name, SOUND_CTRL_DEFAULT);
 }
 
@@ -243,5 +242,15 @@ int game_destroy_grumbos() {
 
 int game_destroy_missiles() {
     for (bob& m : missiles) bob_destroy(&m);
+    return 1;
+}
+
+int game_load_play_sprites() {
+    game_load_background();
+    game_load_grumbo_master();
+    game_create_grumbos();
+    game_create_minis();
+    game_load_missiles();
+    game_load_crosshair();
     return 1;
 }

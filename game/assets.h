@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/asset_files.h"
 #include "sprite/bmp_file.h"
 #include "sprite/bob.h"
 
@@ -56,32 +57,6 @@ constexpr int32_t SEQ_AIM[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11};
 constexpr int32_t SEQ_AIM_FIRE[] = {12, 13, 13, 14, 14};
 constexpr int32_t SEQ_FIRE[] = {0, 1, 2, 3, 4, 5};
 
-// A sprite sheet: the file a sprite's frames are cut from, the size of its
-// cells and how many frames it holds, `columns` cells to a row.
-struct sheet_layout {
-    const char* file;
-    int32_t cell_width;
-    int32_t cell_height;
-    int32_t frames;
-    int32_t columns;
-};
-constexpr sheet_layout FIRE_SHEET{"Fire.bmp", 84, 88, 6, 3};
-constexpr sheet_layout WAVE_SHEET{"grumbo_wave.bmp", 140, 198, 2, 2};
-constexpr sheet_layout TITLE_SHEET{"title2.bmp", 200, 74, 1, 1};
-constexpr sheet_layout BACKGROUND_SHEET{"grumbo_back.bmp", 318, 198, 1, 1};
-constexpr sheet_layout GRUMBO_SHEET{"grumbo.bmp", 42, 28, 20, 4};
-constexpr sheet_layout MISSILE_SHEET{"nuke.bmp", 42, 36, 13, 6};
-constexpr sheet_layout CROSSHAIR_SHEET{"nuke_cam.bmp", 30, 24, 15, 5};
-// Every sheet, in the order the game loads them.
-constexpr sheet_layout GAME_SHEETS[] = {FIRE_SHEET,   WAVE_SHEET,    TITLE_SHEET,    BACKGROUND_SHEET,
-                                        GRUMBO_SHEET, MISSILE_SHEET, CROSSHAIR_SHEET};
-
-// The sound files, in the order game_load_sounds loads them into the ids below.
-constexpr const char* SOUND_FILES[] = {"intro.wav",    "ice2.wav",          "Expl2.wav",
-                                       "Launch.wav",   "LT.wav",            "scream2.wav",
-                                       "scream2b.wav", "scream3.wav",       "grumbo_laugh1.wav",
-                                       "grumbo_laugh2.wav"};
-
 // Sound ids, −1 while a sound is not loaded (never passed to the slot operations).
 extern int32_t snd_intro;        // title screen music, looped
 extern int32_t snd_music;        // in-game music, looped from level 1
@@ -128,6 +103,9 @@ int game_create_grumbos();
 int game_create_minis();
 int game_load_missiles();
 int game_load_crosshair();
+// The play sprites, loaded once the player has chosen to play: the
+// background, the Grumbo master, both pools, the missiles, the crosshair.
+int game_load_play_sprites();
 // Both pools, then the master. Safe on records that were never created.
 int game_destroy_grumbos();
 // The four missiles, slot 0 first. Safe on records that were never created.

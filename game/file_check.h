@@ -6,13 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "game/assets.h"
+#include "game/asset_files.h"
 
 enum class file_verdict {
     usable,
     missing,
     unreadable,    // cannot be opened, or not a file of its kind the game can read
     wrong_format,  // readable, but not in the form the game needs
+    shifted,       // usable, but the picture will show shifted (bytes after its pixel data)
 };
 
 struct file_check_result {
@@ -21,7 +22,7 @@ struct file_check_result {
 };
 
 // Whether the picture gives the sheet's frames: an 8-bit bitmap at least as
-// large as the sheet's grid of cells.
+// large as the sheet's grid of cells. Reads its headers only.
 file_check_result file_check_picture(const sheet_layout& sheet);
 // Whether the sound is an 8-bit mono PCM WAVE file, the only kind the game's
 // sound buffers play as written.

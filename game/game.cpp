@@ -68,12 +68,7 @@ int game_init() {
     if (!title_then_play()) return 0;
 
     // The play sprites are loaded only once the player has chosen to play.
-    game_load_background();
-    game_load_grumbo_master();
-    game_create_grumbos();
-    game_create_minis();
-    game_load_missiles();
-    game_load_crosshair();
+    game_load_play_sprites();
     plat_sleep(100);
     return 1;
 }

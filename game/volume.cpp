@@ -14,8 +14,14 @@ namespace {
 constexpr int32_t NOTE_RIGHT = 630;
 constexpr int32_t NOTE_Y = 10;
 
-// Keys held at the previous call: a step is taken when a key goes down.
-bool held_up = false, held_down = false, held_mute = false;
+// The keys as volume_keys saw them at its previous call: a step is taken
+// only when a key goes down, not for every frame it is held.
+struct held_keys {
+    bool up = false;
+    bool down = false;
+    bool mute = false;
+};
+held_keys held;
 
 void apply() {
     sound_set_master_volume(volume.muted ? 0 : volume.step * 100 / VOLUME_STEPS);
@@ -27,7 +33,7 @@ bool down(const uint8_t keys[256], uint8_t code) { return (keys[code] & INPUT_DO
 
 void volume_reset() {
     volume = volume_setting{VOLUME_STEPS, 0, 0};
-    held_up = held_down = held_mute = false;
+    held = held_keys{};
     apply();
 }
 
@@ -36,23 +42,21 @@ int volume_keys(const uint8_t keys[256]) {
     const bool lower = down(keys, PLAT_KEY_MINUS) || down(keys, PLAT_KEY_SUBTRACT);
     const bool mute = down(keys, PLAT_KEY_M);
     bool changed = false;
-    if (up && !held_up) {
+    if (up && !held.up) {
         volume.muted = 0;
         if (volume.step < VOLUME_STEPS) ++volume.step;
         changed = true;
     }
-    if (lower && !held_down) {
+    if (lower && !held.down) {
         volume.muted = 0;
         if (volume.step > 0) --volume.step;
         changed = true;
     }
-    if (mute && !held_mute) {
+    if (mute && !held.mute) {
         volume.muted = !volume.muted;
         changed = true;
     }
-    held_up = up;
-    held_down = lower;
-    held_mute = mute;
+    held = held_keys{up, lower, mute};
     if (!changed) return 0;
     apply();
     volume.show_frames = VOLUME_SHOW_FRAMES;

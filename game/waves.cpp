@@ -52,6 +52,7 @@ constexpr int32_t HIT_SCREAM_ODDS = 5;
 
 }  // namespace
 
+// The rules' state (see waves.h), at its start values; waves_reset repeats them.
 int32_t level = 0;
 int32_t spawn_clock = 1;
 int32_t spawn_interval = SPAWN_INTERVAL_START;

@@ -17,6 +17,11 @@ constexpr int32_t FIRST_MINI_LEVEL = 4;
 // spawn_clock is set back to 1 when it reaches this.
 constexpr int32_t SPAWN_CLOCK_WRAP = 10000;
 
+// --- The rules' state -------------------------------------------------------------
+// Owned by this module: only level_advance and wave_update change it during
+// play, and waves_reset puts all of it back to the start values. Other
+// modules read it (the status line, the summary) or, like the tests, set it.
+
 // Current level; 0 before the first level of a game.
 extern int32_t level;
 // Frame counter for releases; never reset by levels or games.
@@ -37,6 +42,7 @@ extern int32_t grumbos_past;
 extern bool game_over;
 // Kills per missile launched, in percent, of the last lost game (may exceed 100).
 extern int32_t hit_ratio;
+// --- end of the rules' state ---------------------------------------------------------
 
 // Begins the next level when every Grumbo and mini slot is idle.
 void level_advance();

@@ -11,11 +11,20 @@
 
 GRUMBO_API_BEGIN
 
+/// Why file_reader_open could not open a file.
+constexpr int32_t FILE_READER_OK = 0;
+constexpr int32_t FILE_READER_MISSING = 1;      ///< no such file (or no name)
+constexpr int32_t FILE_READER_DENIED = 2;       ///< the system refused to let us read it
+constexpr int32_t FILE_READER_FOLDER = 3;       ///< the name is a folder's
+constexpr int32_t FILE_READER_NOT_FILE = 4;     ///< a device, a pipe or the like: no length to trust
+constexpr int32_t FILE_READER_FAILED = 5;       ///< opened but not measurable, or another error
+
 /// A regular file open for reading, with its length in bytes. Closed when it
 /// goes out of scope.
 struct file_reader {
     std::FILE* file = nullptr;  ///< null while closed
     uint64_t length = 0;        ///< bytes in the file
+    int32_t error = FILE_READER_OK;  ///< why the last open failed; FILE_READER_OK after a success
 
     file_reader() = default;
     file_reader(const file_reader&) = delete;
@@ -24,8 +33,12 @@ struct file_reader {
 };
 
 /// Opens the named regular file and measures it; 1 on success, 0 for a null
-/// name, a missing file or anything that is not a regular file.
+/// name, a missing file or anything that is not a regular file (reader->error
+/// says which).
 int32_t file_reader_open(file_reader* reader, const char* file_name);
+/// The reason for a FILE_READER_* code in a few words ("missing", "permission
+/// denied", "is a folder", ...); "" for FILE_READER_OK.
+const char* file_reader_error_text(int32_t error);
 /// Closes the file; its length stays readable. Safe to call twice.
 void file_reader_close(file_reader* reader);
 /// Reads exactly `count` bytes at `offset`; 0 if any of them lie past the end

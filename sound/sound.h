@@ -110,8 +110,25 @@ int32_t sound_status(int32_t id);
 
 /// Loads a RIFF WAVE file's sample bytes into the first free slot as 8-bit
 /// mono at 11025 Hz; control_flags are SOUND_CTRL_* bits. The identifier or -1.
+/// A failure sets last_error_text (diag/last_error.h) to the file and the reason.
 int32_t sound_load_wav(const char* file_name, int32_t control_flags);
 /// Loads the first block of a Creative Voice file likewise; the identifier or -1.
 int32_t sound_load_voc(const char* file_name);
+
+/// What a WAVE file holds, as sound_load_wav reads it, and why it cannot be
+/// loaded. The samples themselves are not read.
+struct sound_file_facts {
+    int32_t loadable;          ///< 1 when sound_load_wav can take its samples (given a free slot)
+    int32_t open_error;        ///< FILE_READER_* when the file could not be opened, else FILE_READER_OK
+    uint16_t format_tag;       ///< from the format chunk, once found (1: PCM)
+    uint16_t channels;
+    uint16_t bits_per_sample;
+    uint32_t samples_per_sec;
+    uint32_t data_bytes;       ///< size of the "data" chunk
+    const char* reason;        ///< why it cannot be loaded, in a few words; "" when loadable
+};
+/// Describes the named WAVE file into *facts; returns facts->loadable. Needs
+/// nothing first (no sound device).
+int32_t sound_wav_describe(const char* file_name, sound_file_facts* facts);
 
 GRUMBO_API_END

@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "diag/last_error.h"
 #include "platform/file_reader.h"
 #include "sound/sound.h"
 
@@ -63,79 +64,137 @@ std::unique_ptr<uint8_t[]> allocate(uint32_t count) {
     return std::unique_ptr<uint8_t[]>(new (std::nothrow) uint8_t[count]);
 }
 
-}  // namespace
+// Records why a load failed; the loaders' failure value.
+int32_t failed(const char* file_name, const char* reason) {
+    last_error_set(file_name, reason);
+    return -1;
+}
 
-int32_t sound_load_wav(const char* file_name, int32_t control_flags) {
-    const int32_t index = free_slot();
-    if (index < 0) return -1;
-    file_reader in;
-    if (!file_reader_open(&in, file_name)) return -1;
+const char* no_slot_reason() {
+    return sound_device ? "every sound slot is taken" : "no sound device is open";
+}
 
-    // The RIFF form of type WAVE, scanning top-level chunks from the start.
+// Where a WAVE file's parts lie, as the loader takes them.
+struct wav_layout {
+    uint16_t format_tag = 0;
+    uint16_t channels = 0;
+    uint16_t bits_per_sample = 0;
+    uint32_t rate = 0;
+    riff_chunk data;
+};
+
+// Walks a WAVE file: the first RIFF form of type WAVE (top-level chunks
+// scanned from the start), its first chunk taken as the format whatever its
+// id, then a "data" chunk among the rest. Null when the samples can be
+// read, else why not in a few words.
+const char* read_wav_layout(file_reader& in, wav_layout* out) {
     riff_chunk form;
     uint64_t pos = 0;
     for (;;) {
-        if (!riff_find_chunk(&in, pos, in.length, "RIFF", &form)) return -1;
+        if (!riff_find_chunk(&in, pos, in.length, "RIFF", &form)) return "not a WAVE file";
         uint8_t type[4];
         if (form.size >= 4) {
-            if (!file_reader_read(&in, form.data, type, 4)) return -1;
+            if (!file_reader_read(&in, form.data, type, 4)) return "not a WAVE file";
             if (std::memcmp(type, "WAVE", 4) == 0) break;
         }
         pos = form.next;
     }
     const uint64_t form_end = form.data + form.size;
 
-    // The form's first chunk is taken as the format, whatever its id.
     riff_chunk format_chunk;
-    if (!riff_read_chunk(&in, form.data + 4, form_end, &format_chunk)) return -1;
+    if (!riff_read_chunk(&in, form.data + 4, form_end, &format_chunk))
+        return "no sound format at the start";
     // 18 bytes even from a 16-byte chunk: the last two come from what follows.
     uint8_t format[18];
-    if (!file_reader_read(&in, format_chunk.data, format, sizeof(format))) return -1;
-    if (read_le16(format) != PLAT_WAVE_FORMAT_PCM) return -1;
-    const uint32_t file_rate = read_le32(format + 4);
+    if (!file_reader_read(&in, format_chunk.data, format, sizeof(format)))
+        return "no sound format at the start";
+    out->format_tag = read_le16(format);
+    out->channels = read_le16(format + 2);
+    out->rate = read_le32(format + 4);
+    out->bits_per_sample = read_le16(format + 14);
+    if (out->format_tag != PLAT_WAVE_FORMAT_PCM) return "not plain PCM sound";
 
-    // The "data" chunk, searched for among the form's remaining chunks.
-    riff_chunk data;
-    if (!riff_find_chunk(&in, format_chunk.next, form_end, "data", &data)) return -1;
-    const uint32_t data_size = data.size;
-    pos = data.data;
-    if (data_size == 0 || data_size > PLAT_SBSIZE_MAX) return -1;
+    if (!riff_find_chunk(&in, format_chunk.next, form_end, "data", &out->data) ||
+        out->data.size == 0)
+        return "no sound data";
+    if (out->data.size > PLAT_SBSIZE_MAX) return "too long for a sound buffer";
+    return nullptr;
+}
+
+}  // namespace
+
+int32_t sound_wav_describe(const char* file_name, sound_file_facts* facts) {
+    if (!facts) return 0;
+    *facts = sound_file_facts{};
+    file_reader in;
+    if (!file_reader_open(&in, file_name)) {
+        facts->open_error = in.error;
+        facts->reason = file_reader_error_text(in.error);
+        return 0;
+    }
+    wav_layout layout;
+    const char* reason = read_wav_layout(in, &layout);
+    facts->format_tag = layout.format_tag;
+    facts->channels = layout.channels;
+    facts->bits_per_sample = layout.bits_per_sample;
+    facts->samples_per_sec = layout.rate;
+    facts->data_bytes = layout.data.size;
+    facts->reason = reason ? reason : "";
+    facts->loadable = reason ? 0 : 1;
+    return facts->loadable;
+}
+
+int32_t sound_load_wav(const char* file_name, int32_t control_flags) {
+    const int32_t index = free_slot();
+    if (index < 0) return failed(file_name, no_slot_reason());
+    file_reader in;
+    if (!file_reader_open(&in, file_name)) return failed(file_name, file_reader_error_text(in.error));
+    wav_layout layout;
+    if (const char* reason = read_wav_layout(in, &layout)) return failed(file_name, reason);
+    const uint32_t data_size = layout.data.size;
 
     std::unique_ptr<uint8_t[]> bytes = allocate(data_size);
-    if (!bytes || !file_reader_read(&in, pos, bytes.get(), data_size)) return -1;
+    if (!bytes) return failed(file_name, "not enough memory for its samples");
+    if (!file_reader_read(&in, layout.data.data, bytes.get(), data_size))
+        return failed(file_name, "cannot be read");
     file_reader_close(&in);
 
     sound_slot& slot = sound_slots[index];
-    slot.rate = static_cast<int32_t>(file_rate);
+    slot.rate = static_cast<int32_t>(layout.rate);
     slot.size = static_cast<int32_t>(data_size);
     slot.state = SOUND_SLOT_LOADED;
     const uint32_t flags =
         static_cast<uint32_t>(control_flags) | PLAT_SBCAPS_STATIC | PLAT_SBCAPS_LOCSOFTWARE;
-    if (!fill_buffer(index, flags, bytes.get(), data_size)) return -1;
+    if (!fill_buffer(index, flags, bytes.get(), data_size))
+        return failed(file_name, "the sound device refused a buffer for it");
     return index;
 }
 
 int32_t sound_load_voc(const char* file_name) {
     const int32_t index = free_slot();
-    if (index < 0) return -1;
+    if (index < 0) return failed(file_name, no_slot_reason());
     file_reader in;
-    if (!file_reader_open(&in, file_name)) return -1;
+    if (!file_reader_open(&in, file_name)) return failed(file_name, file_reader_error_text(in.error));
 
     // Offset 20 gives the first block; its header is type, 24-bit length and
     // time constant, then the encoding byte and the samples.
     uint8_t first_block = 0;
-    if (!file_reader_read(&in, 20, &first_block, 1)) return -1;
+    constexpr const char* NOT_VOC = "not a Creative Voice file with a sound block";
+    if (!file_reader_read(&in, 20, &first_block, 1)) return failed(file_name, NOT_VOC);
     const uint64_t block = first_block;
     uint8_t block_header[5];
-    if (!file_reader_read(&in, block, block_header, sizeof(block_header))) return -1;
+    if (!file_reader_read(&in, block, block_header, sizeof(block_header)))
+        return failed(file_name, NOT_VOC);
     const uint32_t length = block_header[1] | block_header[2] << 8 | block_header[3] << 16;
     const uint8_t time_constant = block_header[4];
     // Below 7 there is not one sample to copy (the last four are left out).
-    if (length < 7 || length > in.length - block - 4) return -1;
+    if (length < 7 || length > in.length - block - 4)
+        return failed(file_name, "a damaged Creative Voice file (its block runs past the end)");
     const uint32_t count = length - 6;
 
     std::unique_ptr<uint8_t[]> bytes = allocate(count);
-    if (!bytes || !file_reader_read(&in, block + 6, bytes.get(), count)) return -1;
+    if (!bytes) return failed(file_name, "not enough memory for its samples");
+    if (!file_reader_read(&in, block + 6, bytes.get(), count)) return failed(file_name, "cannot be read");
     file_reader_close(&in);
 
     sound_slot& slot = sound_slots[index];
@@ -145,6 +204,7 @@ int32_t sound_load_voc(const char* file_name) {
     const uint32_t flags = PLAT_SBCAPS_STATIC | PLAT_SBCAPS_LOCSOFTWARE |
                            PLAT_SBCAPS_CTRLFREQUENCY | PLAT_SBCAPS_CTRLPAN |
                            PLAT_SBCAPS_CTRLVOLUME;
-    if (!fill_buffer(index, flags, bytes.get(), count)) return -1;
+    if (!fill_buffer(index, flags, bytes.get(), count))
+        return failed(file_name, "the sound device refused a buffer for it");
     return index;
 }

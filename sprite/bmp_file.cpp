@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "diag/last_error.h"
 #include "gfx/display.h"
 #include "platform/file_reader.h"
 
@@ -25,49 +26,81 @@ struct buffer_free {
 };
 using buffer_ptr = std::unique_ptr<uint8_t, buffer_free>;
 
-}  // namespace
+// A bitmap's headers as read and checked, and where its parts lie.
+struct bmp_layout {
+    bmp_file_header fh{};
+    bmp_info_header ih{};
+    bool has_header = false;     // the 14 file-header bytes were read
+    bool has_info = false;       // and the 40 info-header bytes after them
+    uint64_t pixel_count = 0;
+    uint64_t data_bytes = 0;     // biSizeImage, checked against width, height and depth
+};
 
-int32_t bmp_file_load(bmp_file* bitmap, const char* file_name) {
-    if (!bitmap || !file_name) return 0;
-    file_reader file;
-    if (!file_reader_open(&file, file_name)) return 0;
+// Reads and checks the headers of an open file the way the loader takes it;
+// null when the pixels can be read, else why not in a few words.
+const char* read_headers(file_reader& file, bmp_layout* out) {
     const uint64_t file_length = file.length;
-
     uint8_t raw[FILE_HEADER_BYTES + INFO_HEADER_BYTES];
-    if (!file_reader_read(&file, 0, raw, FILE_HEADER_BYTES)) return 0;
-    bmp_file_header fh{read_le16(raw), read_le32(raw + 2), read_le16(raw + 6), read_le16(raw + 8),
-                       read_le32(raw + 10)};
-    if (fh.bfType != BMP_SIGNATURE) {
-        bitmap->file_header = fh;
-        return 0;
-    }
+    if (!file_reader_read(&file, 0, raw, FILE_HEADER_BYTES)) return "not a Windows bitmap";
+    out->fh = {read_le16(raw), read_le32(raw + 2), read_le16(raw + 6), read_le16(raw + 8),
+               read_le32(raw + 10)};
+    out->has_header = true;
+    if (out->fh.bfType != BMP_SIGNATURE) return "not a Windows bitmap";
     if (!file_reader_read(&file, FILE_HEADER_BYTES, raw + FILE_HEADER_BYTES, INFO_HEADER_BYTES))
-        return 0;
+        return "not a Windows bitmap";
+    out->has_info = true;
     const uint8_t* ih_raw = raw + FILE_HEADER_BYTES;
-    bmp_info_header ih{read_le32(ih_raw),
-                       static_cast<int32_t>(read_le32(ih_raw + 4)),
-                       static_cast<int32_t>(read_le32(ih_raw + 8)),
-                       read_le16(ih_raw + 12),
-                       read_le16(ih_raw + 14),
-                       read_le32(ih_raw + 16),
-                       read_le32(ih_raw + 20),
-                       static_cast<int32_t>(read_le32(ih_raw + 24)),
-                       static_cast<int32_t>(read_le32(ih_raw + 28)),
-                       read_le32(ih_raw + 32),
-                       read_le32(ih_raw + 36)};
+    out->ih = {read_le32(ih_raw),
+               static_cast<int32_t>(read_le32(ih_raw + 4)),
+               static_cast<int32_t>(read_le32(ih_raw + 8)),
+               read_le16(ih_raw + 12),
+               read_le16(ih_raw + 14),
+               read_le32(ih_raw + 16),
+               read_le32(ih_raw + 20),
+               static_cast<int32_t>(read_le32(ih_raw + 24)),
+               static_cast<int32_t>(read_le32(ih_raw + 28)),
+               read_le32(ih_raw + 32),
+               read_le32(ih_raw + 36)};
+    const bmp_info_header& ih = out->ih;
 
     // Only bottom-up, uncompressed, unpadded 8-, 16- and 24-bit pictures
     // whose pixel data is exactly rows × row bytes and fits in the file.
     const int32_t depth = ih.biBitCount;
-    if (depth != 8 && depth != 16 && depth != 24) return 0;
-    if (ih.biCompression != BI_RGB) return 0;
+    if (depth != 8 && depth != 16 && depth != 24)
+        return "a bitmap of a depth the game cannot read (only 8, 16 and 24 bits)";
+    if (ih.biCompression != BI_RGB) return "a compressed bitmap, which the game cannot read";
     if (ih.biWidth <= 0 || ih.biHeight <= 0 || ih.biWidth > MAX_SIDE || ih.biHeight > MAX_SIDE)
-        return 0;
-    const uint64_t pixel_count = uint64_t(ih.biWidth) * uint64_t(ih.biHeight);
-    const uint64_t data_bytes = pixel_count * uint64_t(depth / 8);
-    if (ih.biSizeImage != data_bytes) return 0;
+        return "a bitmap of a size the game cannot read (top-down, empty or over 16384 pixels)";
+    out->pixel_count = uint64_t(ih.biWidth) * uint64_t(ih.biHeight);
+    out->data_bytes = out->pixel_count * uint64_t(depth / 8);
+    if (ih.biSizeImage != out->data_bytes)
+        return "a damaged bitmap, or one with padded rows (its pixel data size is not width x "
+               "height x bytes a pixel)";
     const uint64_t headers = FILE_HEADER_BYTES + INFO_HEADER_BYTES + (depth == 8 ? COLOUR_TABLE_BYTES : 0);
-    if (data_bytes > file_length || file_length - data_bytes < headers) return 0;
+    if (out->data_bytes > file_length || file_length - out->data_bytes < headers)
+        return "a damaged bitmap (cut short: its pixel data runs past the end of the file)";
+    return nullptr;
+}
+
+int32_t load(bmp_file* bitmap, const char* file_name, const char** reason) {
+    file_reader file;
+    if (!file_reader_open(&file, file_name)) {
+        *reason = file_reader_error_text(file.error);
+        return 0;
+    }
+    const uint64_t file_length = file.length;
+    bmp_layout layout;
+    *reason = read_headers(file, &layout);
+    if (*reason) {
+        if (layout.has_header && layout.fh.bfType != BMP_SIGNATURE) bitmap->file_header = layout.fh;
+        return 0;
+    }
+    const bmp_file_header& fh = layout.fh;
+    const bmp_info_header& ih = layout.ih;
+    const int32_t depth = ih.biBitCount;
+    const uint64_t pixel_count = layout.pixel_count;
+    const uint64_t data_bytes = layout.data_bytes;
+    *reason = "cannot be read";
 
     plat_palette_entry palette[256];
     if (depth == 8) {
@@ -81,14 +114,17 @@ int32_t bmp_file_load(bmp_file* bitmap, const char* file_name) {
     }
 
     // The pixel data is the last biSizeImage bytes of the file; bfOffBits is not trusted.
+    *reason = "not enough memory for its pixels";
     buffer_ptr data(static_cast<uint8_t*>(std::malloc(data_bytes)));
-    if (!data || !file_reader_read(&file, file_length - data_bytes, data.get(), data_bytes))
-        return 0;
+    if (!data) return 0;
+    *reason = "cannot be read";
+    if (!file_reader_read(&file, file_length - data_bytes, data.get(), data_bytes)) return 0;
     file_reader_close(&file);
 
     uint16_t stored_depth = ih.biBitCount;
     if (depth == 24) {
         // 24-bit becomes 5-5-5: bits 0–4 blue, 5–9 green, 10–14 red.
+        *reason = "not enough memory for its pixels";
         buffer_ptr converted(static_cast<uint8_t*>(std::malloc(pixel_count * 2)));
         if (!converted) return 0;
         const uint8_t* s = data.get();
@@ -111,6 +147,43 @@ int32_t bmp_file_load(bmp_file* bitmap, const char* file_name) {
     // Rows are stored bottom-up; a failed flip leaves them so, as before.
     bmp_flip_rows(bitmap->pixels, stored_depth / 8 * ih.biWidth, ih.biHeight);
     return 1;
+}
+
+}  // namespace
+
+int32_t bmp_file_describe(const char* file_name, bmp_file_facts* facts) {
+    if (!facts) return 0;
+    *facts = bmp_file_facts{};
+    file_reader file;
+    if (!file_reader_open(&file, file_name)) {
+        facts->open_error = file.error;
+        facts->reason = file_reader_error_text(file.error);
+        return 0;
+    }
+    bmp_layout layout;
+    const char* reason = read_headers(file, &layout);
+    const bmp_info_header& ih = layout.ih;
+    facts->is_bitmap = layout.has_info;
+    if (facts->is_bitmap) {
+        facts->width = ih.biWidth;
+        facts->height = ih.biHeight;
+        facts->bits = ih.biBitCount;
+    }
+    facts->reason = reason ? reason : "";
+    facts->loadable = reason ? 0 : 1;
+    // Pixel data that, by the header, ends before the file does.
+    const uint64_t offset = layout.fh.bfOffBits;
+    if (!reason && offset <= file.length && layout.data_bytes < file.length - offset)
+        facts->trailing_bytes = file.length - offset - layout.data_bytes;
+    return facts->loadable;
+}
+
+int32_t bmp_file_load(bmp_file* bitmap, const char* file_name) {
+    if (!bitmap || !file_name) return 0;
+    const char* reason = nullptr;
+    if (load(bitmap, file_name, &reason)) return 1;
+    last_error_set(file_name, reason);
+    return 0;
 }
 
 int32_t bmp_file_unload(bmp_file* bitmap) {

@@ -45,10 +45,29 @@ struct bmp_file {
     uint8_t* pixels;                   ///< owned; top row first, rows packed; null when empty
 };
 
+/// What a bitmap file holds, as bmp_file_load reads it, and why it cannot be
+/// loaded. Read from the headers alone: the pixels are not read.
+struct bmp_file_facts {
+    int32_t loadable;         ///< 1 when bmp_file_load takes the file
+    int32_t open_error;       ///< FILE_READER_* when the file could not be opened, else FILE_READER_OK
+    int32_t is_bitmap;        ///< 1 when it starts with the "BM" signature and has whole headers
+    int32_t width;            ///< from the info header, once is_bitmap
+    int32_t height;
+    int32_t bits;             ///< bits per pixel as stored in the file
+    uint64_t trailing_bytes;  ///< bytes after the pixel data the header points at: the loader
+                              /// reads the pixels from the end of the file, so they show shifted
+    const char* reason;       ///< why it cannot be loaded, in a few words; "" when loadable
+};
+
+/// Describes the named file into *facts; returns facts->loadable. Needs
+/// nothing first.
+int32_t bmp_file_describe(const char* file_name, bmp_file_facts* facts);
+
 /// Fills the record from the named file (the old pixel buffer is freed); 1 on
 /// success. Unsupported or damaged files give 0 and leave the record as it
 /// was, except that a file without the "BM" signature leaves its 14 header
-/// bytes in file_header.
+/// bytes in file_header. A failure also sets last_error_text (diag/last_error.h)
+/// to the file's name and the reason.
 int32_t bmp_file_load(bmp_file* bitmap, const char* file_name);
 /// Frees the pixel buffer, if any; headers and palette stay. Always 1.
 int32_t bmp_file_unload(bmp_file* bitmap);

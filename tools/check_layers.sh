@@ -5,9 +5,12 @@
 # and input do not include each other), nothing outside a back end includes
 # one (platform/sdl, platform/web, platform/headless, platform/common), and
 # only platform/sdl includes SDL, only platform/web includes Emscripten.
-# Inside game/ the same holds between its modules:
-#   assets -> player | screens -> waves -> game
-# (a module not named here is not checked).
+# Inside game/ the same holds between its modules, each ranked below: a
+# module includes only modules of a lower rank, so no two can include each
+# other, directly or around a circle. A module of game/ without a rank fails
+# the check too, so a new one must be placed.
+#   asset_files | gamepad | text_colours -> assets | file_check | pause | volume
+#   -> player | screens -> waves -> game
 # Tests and tools are free to reach anywhere. Prints every offending line
 # and exits 1 if there is one.
 #   check_layers.sh [source root]
@@ -18,7 +21,9 @@ cd "$root" || exit 2
 # The rank of each layer folder; equal ranks may not include each other.
 declare -A rank=([platform]=0 [diag]=1 [gfx]=2 [sprite]=3 [sound]=3 [input]=3
                  [game]=4 [app]=5)
-declare -A game_rank=([assets]=0 [player]=1 [screens]=1 [waves]=2 [game]=3)
+declare -A game_rank=([asset_files]=0 [gamepad]=0 [text_colours]=0
+                      [assets]=1 [file_check]=1 [pause]=1 [volume]=1
+                      [player]=2 [screens]=2 [waves]=3 [game]=4)
 back_ends='platform/(sdl|web|headless|common)/'
 bad=0
 report() {
@@ -65,8 +70,9 @@ while IFS= read -r file; do
         if [[ $layer == game && $target_layer == game ]]; then
           module=$(basename "${file%.*}")
           target_module=$(basename "${target%.*}")
-          if [[ -n ${game_rank[$module]:-} && -n ${game_rank[$target_module]:-} &&
-                $module != "$target_module" ]] &&
+          if [[ -z ${game_rank[$target_module]:-} ]]; then
+            report "$file" "$line (game/$target_module has no rank in check_layers.sh)"
+          elif [[ -n ${game_rank[$module]:-} && $module != "$target_module" ]] &&
              (( ${game_rank[$target_module]} >= ${game_rank[$module]} )); then
             report "$file" "$line (game/$module may not include game/$target_module)"
           fi
@@ -75,6 +81,12 @@ while IFS= read -r file; do
     esac
   done < <(grep -E '^[[:space:]]*#[[:space:]]*include' "$file" | sed 's/^[[:space:]]*#[[:space:]]*include/#include/')
 done < <(find "${!rank[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
+
+# Every module of game/ is ranked.
+while IFS= read -r file; do
+  module=$(basename "${file%.*}")
+  [[ -n ${game_rank[$module]:-} ]] || report "$file" "game/$module has no rank in check_layers.sh"
+done < <(find game -maxdepth 1 -type f \( -name '*.h' -o -name '*.cpp' \) 2>/dev/null | sort)
 
 if [[ $bad -eq 0 ]]; then
   echo "layers hold"

@@ -24,7 +24,7 @@ for line in sys.stdin:
     callee = next(sys.stdin)
     # Only the work of each frame, not the set-up: fills, blits, the copies
     # of the floor and the palette conversion.
-    if not re.search(r"plat_surface_fill|plat_surface_blit|frame_floor_copy|common_indices_to_argb", callee):
+    if not re.search(r"plat_surface_fill|plat_surface_blit|frame_floor_copy|common_palette_lut|common_convert_picture", callee):
         continue
     total += cost
     # The clear (ours) or the copy (floor) runs once per frame.

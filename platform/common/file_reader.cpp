@@ -1,5 +1,6 @@
 #include "platform/file_reader.h"
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 #include <filesystem>
@@ -7,20 +8,53 @@
 
 file_reader::~file_reader() { file_reader_close(this); }
 
+namespace {
+
+int32_t fail(file_reader* reader, int32_t error) {
+    file_reader_close(reader);
+    reader->error = error;
+    return 0;
+}
+
+bool denied(int code) { return code == EACCES || code == EPERM; }
+
+}  // namespace
+
 int32_t file_reader_open(file_reader* reader, const char* file_name) {
-    if (!reader || !file_name) return 0;
+    if (!reader) return 0;
     file_reader_close(reader);
     reader->length = 0;
+    if (!file_name) return fail(reader, FILE_READER_MISSING);
     // Only regular files: their length is known and every read of it is real.
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file_name, error)) return 0;
+    const std::filesystem::file_status status = std::filesystem::status(file_name, error);
+    if (status.type() == std::filesystem::file_type::not_found)
+        return fail(reader, FILE_READER_MISSING);
+    if (error) return fail(reader, denied(error.value()) ? FILE_READER_DENIED : FILE_READER_FAILED);
+    if (status.type() == std::filesystem::file_type::directory)
+        return fail(reader, FILE_READER_FOLDER);
+    if (status.type() != std::filesystem::file_type::regular)
+        return fail(reader, FILE_READER_NOT_FILE);
+    errno = 0;
     reader->file = std::fopen(file_name, "rb");
-    if (!reader->file) return 0;
-    if (std::fseek(reader->file, 0, SEEK_END) != 0) return 0;
+    if (!reader->file) return fail(reader, denied(errno) ? FILE_READER_DENIED : FILE_READER_FAILED);
+    if (std::fseek(reader->file, 0, SEEK_END) != 0) return fail(reader, FILE_READER_FAILED);
     const long length = std::ftell(reader->file);
-    if (length < 0) return 0;
+    if (length < 0) return fail(reader, FILE_READER_FAILED);
     reader->length = static_cast<uint64_t>(length);
+    reader->error = FILE_READER_OK;
     return 1;
+}
+
+const char* file_reader_error_text(int32_t error) {
+    switch (error) {
+    case FILE_READER_OK: return "";
+    case FILE_READER_MISSING: return "missing";
+    case FILE_READER_DENIED: return "permission denied";
+    case FILE_READER_FOLDER: return "is a folder";
+    case FILE_READER_NOT_FILE: return "not a regular file";
+    default: return "cannot be read";
+    }
 }
 
 void file_reader_close(file_reader* reader) {

@@ -5,10 +5,15 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/common/input_internal.h"
+#include "platform/common/backend.h"
 
 namespace {
 
+// --- The module's state ----------------------------------------------------------------
+// Every object and device alive, whether the back end is open for them, and
+// the key and button state the back ends' events leave here. Owned by this
+// file; the tests' reset goes through common_input_release_all and
+// common_input_clear_pending.
 std::vector<plat_input_device*> live_devices;  // every device not yet released
 int32_t live_inputs = 0;                       // input objects not yet released
 bool backend_open = false;                     // backend_input_open succeeded
@@ -16,6 +21,7 @@ uint8_t key_down[256] = {};                    // keys down now, by PLAT_KEY_* c
 bool button_down[MOUSE_BUTTON_COUNT] = {};     // mouse buttons down now
 bool button_pressed[MOUSE_BUTTON_COUNT] = {};  // went down since the immediate state last looked
 int32_t scripted_failure[static_cast<int>(input_call::count)] = {};  // tests: forced results
+// --- end of the module's state ---------------------------------------------------------
 
 int32_t forced(input_call call) { return scripted_failure[static_cast<int>(call)]; }
 

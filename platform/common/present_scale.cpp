@@ -1,5 +1,7 @@
 #include "platform/common/present_scale.h"
 
+#include "platform/common/pixel_convert.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -68,7 +70,7 @@ const uint32_t* converted(const uint8_t* pixels, int32_t pitch, int32_t width,
     s->last_used = k;
     s->converted[k].resize(width);
     const uint8_t* src = pixels + static_cast<ptrdiff_t>(row) * pitch;
-    for (int32_t x = 0; x < width; ++x) s->converted[k][x] = lut[src[x]];
+    common_convert_row(src, s->converted[k].data(), width, lut);
     s->converted_row[k] = row;
     return s->converted[k].data();
 }

@@ -54,18 +54,7 @@ plat_surface* common_visible_primary();
 // primary has none.
 const plat_palette_entry* common_screen_palette();
 
-// Converts a w × h picture of indices through `palette` to 32-bit
-// 0xAARRGGBB pixels (alpha 255); out_pitch is in bytes.
-void common_indices_to_argb(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
-                            const plat_palette_entry* palette, uint32_t* out, int32_t out_pitch);
-
-// Blits and the palette conversion use wider vectors (AVX2) where the
+// Blits and the palette conversion (pixel_convert.h) use wider vectors (AVX2) where the
 // processor has them, unless GRUMBO_BLIT=portable; this switches between the
 // two at run time (both give the same pixels).
 void common_blit_force_portable(bool portable);
-
-// Implemented by each back end.
-// The primary's picture changed by a flip: present it now, or at the next pump of events.
-void backend_video_flipped(plat_surface* primary);
-// The primary is being released: drop whatever presenting holds for it.
-void backend_video_primary_released(plat_surface* primary);

@@ -13,8 +13,9 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/common/backend.h"
+#include "platform/common/pixel_convert.h"
 #include "platform/common/present_scale.h"
-#include "platform/common/surface_internal.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -157,7 +158,9 @@ bool present_gpu(const plat_surface* primary, const plat_palette_entry* palette)
     void* texels = nullptr;
     int texel_pitch = 0;
     if (SDL_LockTexture(state.texture, nullptr, &texels, &texel_pitch) != 0) return false;
-    common_indices_to_argb(primary->pixels, primary->pitch, width, height, palette,
+    uint32_t lut[256];
+    common_palette_lut(palette, PIXELS_ARGB, lut);
+    common_convert_picture(primary->pixels, primary->pitch, width, height, lut,
                            static_cast<uint32_t*>(texels), texel_pitch);
     SDL_UnlockTexture(state.texture);
     const SDL_Rect to{l.x, l.y, l.width, l.height};
@@ -186,10 +189,17 @@ bool present_cpu(SDL_Window* window, const plat_surface* primary,
         state.shown_valid = false;
         everything = true;
     }
-    for (int i = 0; i < 256; ++i)
-        state.lut[i] = palette ? SDL_MapRGB(surface->format, palette[i].red, palette[i].green,
-                                            palette[i].blue)
-                               : SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_PixelFormat* format = surface->format;
+    if (format->Rloss == 0 && format->Gloss == 0 && format->Bloss == 0) {
+        common_palette_lut(palette, {format->Rshift, format->Gshift, format->Bshift, format->Amask},
+                           state.lut);
+    } else {
+        // Channels wider or narrower than 8 bits (a 10-bit desktop): SDL scales them.
+        for (int i = 0; i < 256; ++i)
+            state.lut[i] = palette ? SDL_MapRGB(format, palette[i].red, palette[i].green,
+                                                palette[i].blue)
+                                   : SDL_MapRGB(format, 0, 0, 0);
+    }
     const present_layout& l = state.layout;
     state.update_rects.clear();
     if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return false;
@@ -269,7 +279,7 @@ void present(plat_surface* primary, bool everything) {
 
 }  // namespace
 
-void sdl_video_refresh(bool force) {
+void backend_video_refresh(bool force) {
     plat_surface* primary = common_visible_primary();
     if (!primary) {
         // The picture is gone (display released or window closed): let go of

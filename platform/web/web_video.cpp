@@ -5,7 +5,8 @@
 
 #include <vector>
 
-#include "platform/common/surface_internal.h"
+#include "platform/common/backend.h"
+#include "platform/common/pixel_convert.h"
 #include "platform/web/web_internal.h"
 
 namespace {
@@ -38,29 +39,20 @@ EM_JS(void, web_put_picture, (const uint32_t* pixels, int width, int height, int
 });
 
 void present(const plat_surface* primary, int flip) {
-    const plat_palette_entry* palette = common_screen_palette();
-    uint32_t colours[256] = {};
-    // Canvas bytes are R, G, B, A in memory: 0xAABBGGRR read as a little-endian word.
-    if (palette)
-        for (int i = 0; i < 256; ++i)
-            colours[i] = 0xFF000000u | static_cast<uint32_t>(palette[i].blue) << 16 |
-                         static_cast<uint32_t>(palette[i].green) << 8 | palette[i].red;
-    else
-        for (uint32_t& colour : colours) colour = 0xFF000000u;
+    // Canvas bytes are R, G, B, A in memory.
+    uint32_t colours[256];
+    common_palette_lut(common_screen_palette(), PIXELS_RGBA_BYTES, colours);
     const size_t width = static_cast<size_t>(primary->width);
     rgba.resize(width * static_cast<size_t>(primary->height));
-    for (int32_t y = 0; y < primary->height; ++y) {
-        const uint8_t* row = primary->pixels + static_cast<size_t>(y) * primary->pitch;
-        uint32_t* out = rgba.data() + static_cast<size_t>(y) * width;
-        for (size_t x = 0; x < width; ++x) out[x] = colours[row[x]];
-    }
+    common_convert_picture(primary->pixels, primary->pitch, primary->width, primary->height,
+                           colours, rgba.data(), primary->width * 4);
     web_put_picture(rgba.data(), primary->width, primary->height, flip, web_busy_ms());
     last_refresh = emscripten_get_now();
 }
 
 }  // namespace
 
-void web_video_refresh(bool force) {
+void backend_video_refresh(bool force) {
     const plat_surface* primary = common_visible_primary();
     if (!primary) return;
     const double now = emscripten_get_now();

@@ -19,9 +19,15 @@ namespace {
 // A 24-bit bitmap of the given size, every pixel grey.
 bytes truecolour_bitmap(int32_t width, int32_t height) {
     const size_t row = static_cast<size_t>(width * 3 + 3) / 4 * 4;
-    bytes out = bitmap_headers(width, height, 24, row * static_cast<size_t>(height));
-    out.resize(out.size() + row * static_cast<size_t>(height), 0x80);
-    return out;
+    return bitmap_bytes(bitmap_of(width, height, 24, bytes(row * static_cast<size_t>(height), 0x80)));
+}
+
+// Appends bytes to a file, as an editor adding its own data after the pixels does.
+void append(const char* name, size_t count) {
+    std::FILE* f = std::fopen(name, "ab");
+    ASSERT_NE(f, nullptr);
+    for (size_t i = 0; i < count; ++i) std::fputc('x', f);
+    std::fclose(f);
 }
 
 bytes text(const char* words) {
@@ -70,8 +76,17 @@ TEST(GameFileCheck, EachUnusableFileIsNamedInOneLineAndTheGameGoesOn) {
         {"not a bitmap", [] { write_file("grumbo.bmp", text("GIF89a, not a bitmap")); },
          "grumbo: grumbo.bmp: unreadable: not a Windows bitmap\n"},
         {"bitmap cut short", [] { std::filesystem::resize_file("title2.bmp", 2000); },
-         "grumbo: title2.bmp: unreadable: a damaged bitmap or one of a kind the game cannot "
-         "read\n"},
+         "grumbo: title2.bmp: unreadable: a damaged bitmap (cut short: its pixel data runs past "
+         "the end of the file)\n"},
+        {"picture is a folder",
+         [] {
+             std::remove("title2.bmp");
+             std::filesystem::create_directory("title2.bmp");
+         },
+         "grumbo: title2.bmp: unreadable: is a folder\n"},
+        {"bytes after the pixels", [] { append("grumbo.bmp", 12); },
+         "grumbo: grumbo.bmp: 12 bytes after its pixel data; the picture is read from the end "
+         "of the file, so it shows shifted\n"},
         {"24-bit picture", [] { write_file("nuke_cam.bmp", truecolour_bitmap(156, 76)); },
          "grumbo: nuke_cam.bmp: 24-bit, but its frames must be 8-bit\n"},
         {"picture smaller than its grid",
@@ -81,6 +96,12 @@ TEST(GameFileCheck, EachUnusableFileIsNamedInOneLineAndTheGameGoesOn) {
         {"missing sound", [] { std::remove("LT.wav"); }, "grumbo: LT.wav: missing\n"},
         {"not a sound", [] { write_file("LT.wav", text("RIFX, not a WAVE file")); },
          "grumbo: LT.wav: unreadable: not a WAVE file\n"},
+        {"sound is a folder",
+         [] {
+             std::remove("LT.wav");
+             std::filesystem::create_directory("LT.wav");
+         },
+         "grumbo: LT.wav: unreadable: is a folder\n"},
         {"16-bit stereo sound",
          [] {
              write_file("intro.wav",
@@ -91,6 +112,8 @@ TEST(GameFileCheck, EachUnusableFileIsNamedInOneLineAndTheGameGoesOn) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        for (const char* folder : {"title2.bmp", "LT.wav"})
+            if (std::filesystem::is_directory(folder)) std::filesystem::remove(folder);
         write_game_files();
         c.spoil();
         const start_up seen = run_game();

@@ -21,7 +21,7 @@
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_input.h"
 #include "platform/window.h"
-#include "tests/support/file_bytes.h"
+#include "tests/support/bitmap_bytes.h"
 #include "tests/support/test_display.h"
 #include "sound/sound.h"
 
@@ -41,31 +41,6 @@ struct reference_random {
 // installed palettes apart.
 inline uint8_t sheet_red(int32_t tag, int32_t i) { return static_cast<uint8_t>(i ^ (tag * 37)); }
 
-// The two headers of an uncompressed bitmap whose `pixel_bytes` of pixels
-// follow its colour table (256 entries for 8 bits a pixel, else none).
-inline std::vector<uint8_t> bitmap_headers(int32_t width, int32_t height, int32_t bits,
-                                           size_t pixel_bytes) {
-    std::vector<uint8_t> out;
-    const uint32_t colours = bits == 8 ? 256 : 0;
-    const uint32_t offset = 14 + 40 + 4 * colours;
-    put16(out, 0x4D42);
-    put32(out, offset + static_cast<uint32_t>(pixel_bytes));
-    put32(out, 0);
-    put32(out, offset);
-    put32(out, 40);
-    put32(out, static_cast<uint32_t>(width));
-    put32(out, static_cast<uint32_t>(height));
-    put16(out, 1);
-    put16(out, static_cast<uint32_t>(bits));
-    put32(out, 0);
-    put32(out, static_cast<uint32_t>(pixel_bytes));
-    put32(out, 2835);
-    put32(out, 2835);
-    put32(out, colours);
-    put32(out, 0);
-    return out;
-}
-
 // An 8-bit sprite sheet: `frames` cells of w × h in `columns` per row on a
 // grid of one-pixel lines (index 255); every pixel of frame k is k + 1.
 inline void write_sheet(const char* name, int32_t tag, int32_t w, int32_t h, int32_t frames,
@@ -82,17 +57,18 @@ inline void write_sheet(const char* name, int32_t tag, int32_t w, int32_t h, int
                 picture[static_cast<size_t>(top + y) * width + left + x] =
                     static_cast<uint8_t>(k + 1);
     }
-    std::vector<uint8_t> out = bitmap_headers(width, height, 8, picture.size());
+    bitmap_spec spec = bitmap_of(width, height, 8, {});
+    spec.colours_used = 256;
     for (int32_t i = 0; i < 256; ++i) {
-        out.push_back(static_cast<uint8_t>(i));  // blue
-        out.push_back(static_cast<uint8_t>(255 - i));  // green
-        out.push_back(sheet_red(tag, i));  // red
-        out.push_back(0);
+        spec.colour_table.push_back(static_cast<uint8_t>(i));  // blue
+        spec.colour_table.push_back(static_cast<uint8_t>(255 - i));  // green
+        spec.colour_table.push_back(sheet_red(tag, i));  // red
+        spec.colour_table.push_back(0);
     }
     for (int32_t y = height - 1; y >= 0; --y)  // bottom row first
-        out.insert(out.end(), picture.begin() + static_cast<ptrdiff_t>(y) * width,
-                   picture.begin() + static_cast<ptrdiff_t>(y + 1) * width);
-    write_file(name, out);
+        spec.pixels.insert(spec.pixels.end(), picture.begin() + static_cast<ptrdiff_t>(y) * width,
+                           picture.begin() + static_cast<ptrdiff_t>(y + 1) * width);
+    write_file(name, bitmap_bytes(spec));
 }
 
 // A short 8-bit mono RIFF WAVE file.
@@ -123,7 +99,7 @@ inline void write_game_files() {
 }
 
 // Opens the devices as game_init does and loads every asset once for the
-// whole program (the minis' starting x values use the first 50 draws).
+// whole program, through the game's own loaders in game_init's order (the minis' starting x values use the first 50 draws).
 // With `with_files` false the working folder holds no asset at all.
 class game_environment : public ::testing::Environment {
 public:
@@ -138,12 +114,7 @@ public:
         slept_before_loading = headless_slept_ms();
         game_load_sounds();
         game_load_title_sprites();
-        game_load_background();
-        game_load_grumbo_master();
-        game_create_grumbos();
-        game_create_minis();
-        game_load_missiles();
-        game_load_crosshair();
+        game_load_play_sprites();
         slept_while_loading = headless_slept_ms() - slept_before_loading;
         for (int32_t i = 0; i < GRUMBO_SLOTS; ++i) mini_start_x[i] = minis[i].pos_x;
     }

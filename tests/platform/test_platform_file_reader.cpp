@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "platform/file_reader.h"
@@ -33,6 +37,44 @@ TEST(FileReader, OpensOnlyRegularFilesAndKnowsTheirLength) {
     EXPECT_EQ(file_reader_open(&reader, "."), 0);
     ASSERT_EQ(file_reader_open(&reader, write_file("ten.bin", "0123456789").c_str()), 1);
     EXPECT_EQ(reader.length, 10u);
+}
+
+TEST(FileReader, SaysWhyAFileCannotBeOpened) {
+    std::filesystem::create_directory("folder.bin");
+    const struct {
+        const char* name;
+        int32_t error;
+        const char* text;
+    } cases[] = {
+        {nullptr, FILE_READER_MISSING, "missing"},
+        {"missing.bin", FILE_READER_MISSING, "missing"},
+        {"folder.bin", FILE_READER_FOLDER, "is a folder"},
+        {"/dev/null", FILE_READER_NOT_FILE, "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name ? c.name : "null");
+        file_reader reader;
+        EXPECT_EQ(file_reader_open(&reader, c.name), 0);
+        EXPECT_EQ(reader.error, c.error);
+        EXPECT_STREQ(file_reader_error_text(reader.error), c.text);
+    }
+    // A success clears the reason of an earlier failure.
+    file_reader reader;
+    file_reader_open(&reader, "missing.bin");
+    ASSERT_EQ(file_reader_open(&reader, write_file("one.bin", "1").c_str()), 1);
+    EXPECT_EQ(reader.error, FILE_READER_OK);
+    EXPECT_STREQ(file_reader_error_text(FILE_READER_OK), "");
+}
+
+TEST(FileReader, SaysPermissionDenied) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
+    const std::string name = write_file("locked.bin", "secret");
+    ::chmod(name.c_str(), 0);
+    file_reader reader;
+    EXPECT_EQ(file_reader_open(&reader, name.c_str()), 0);
+    EXPECT_EQ(reader.error, FILE_READER_DENIED);
+    EXPECT_STREQ(file_reader_error_text(reader.error), "permission denied");
+    ::chmod(name.c_str(), 0600);
 }
 
 TEST(FileReader, ReadsOnlyWhatLiesInsideTheFile) {

@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/common/pixel_convert.h"
 #include "platform/common/surface_internal.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_video.h"
@@ -401,9 +402,11 @@ TEST(surfaces_present, conversion_through_the_palette) {
     std::vector<uint8_t> indices(pitch * 3);
     for (size_t i = 0; i < indices.size(); ++i) indices[i] = uint8_t(i * 37);
     std::vector<uint32_t> out(out_width * 3, 0xDEADBEEF), portable = out;
-    common_indices_to_argb(indices.data(), pitch, width, 3, palette, out.data(), out_width * 4);
+    uint32_t lut[256];
+    common_palette_lut(palette, PIXELS_ARGB, lut);
+    common_convert_picture(indices.data(), pitch, width, 3, lut, out.data(), out_width * 4);
     common_blit_force_portable(true);
-    common_indices_to_argb(indices.data(), pitch, width, 3, palette, portable.data(), out_width * 4);
+    common_convert_picture(indices.data(), pitch, width, 3, lut, portable.data(), out_width * 4);
     common_blit_force_portable(false);
     EXPECT_EQ(out, portable);
     for (int y = 0; y < 3; ++y) {

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include "diag/last_error.h"
+#include "platform/file_reader.h"
 #include "sound_files.h"
 
 namespace {
@@ -170,6 +172,53 @@ TEST_F(SoundLoad, VocBlockGivesItsRateAndAllButTheLastFourSamples) {
     ASSERT_EQ(sound_load_voc("eight.voc"), 1);
     EXPECT_EQ(sound_slots[1].rate, 8000);
     EXPECT_EQ(buffer_bytes(1), bytes(1, 200));
+}
+
+TEST_F(SoundLoad, DescribeSaysWhatAWaveHoldsOrWhyItCannotBeRead) {
+    write_file("stereo.wav", wave_file({format_chunk(1, 2, 22050, 16), {"data", bytes(400, 3)}}));
+    sound_file_facts facts;
+    ASSERT_EQ(sound_wav_describe("stereo.wav", &facts), 1);
+    EXPECT_EQ(facts.channels, 2);
+    EXPECT_EQ(facts.bits_per_sample, 16);
+    EXPECT_EQ(facts.samples_per_sec, 22050u);
+    EXPECT_EQ(facts.data_bytes, 400u);
+    EXPECT_STREQ(facts.reason, "");
+
+    const struct {
+        const char* name;
+        bytes file;
+        const char* reason;
+    } cases[] = {
+        {"not RIFF", bytes(64, 'x'), "not a WAVE file"},
+        {"format tag 2", wave_file({format_chunk(2), {"data", bytes(8, 1)}}), "not plain PCM sound"},
+        {"no data chunk", wave_file({format_chunk(), {"fact", {1, 0, 0, 0}}}), "no sound data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write_file("bad.wav", c.file);
+        EXPECT_EQ(sound_wav_describe("bad.wav", &facts), 0);
+        EXPECT_EQ(facts.open_error, FILE_READER_OK);
+        EXPECT_STREQ(facts.reason, c.reason);
+    }
+    EXPECT_EQ(sound_wav_describe("no such file.wav", &facts), 0);
+    EXPECT_EQ(facts.open_error, FILE_READER_MISSING);
+    EXPECT_STREQ(facts.reason, "missing");
+}
+
+TEST_F(SoundLoad, AFailedLoadNamesTheFileAndTheReasonInTheLastError) {
+    last_error_clear();
+    EXPECT_EQ(sound_load_wav("no such file.wav", SOUND_CTRL_DEFAULT), -1);
+    EXPECT_STREQ(last_error_text(), "no such file.wav: missing");
+    write_file("bad.wav", bytes(64, 'x'));
+    EXPECT_EQ(sound_load_wav("bad.wav", SOUND_CTRL_DEFAULT), -1);
+    EXPECT_STREQ(last_error_text(), "bad.wav: not a WAVE file");
+    write_file("bad.voc", bytes(20, 0));
+    EXPECT_EQ(sound_load_voc("bad.voc"), -1);
+    EXPECT_STREQ(last_error_text(), "bad.voc: not a Creative Voice file with a sound block");
+    // A success keeps the reason of the last failure.
+    write_file("good.wav", simple_wave(noise_samples(10)));
+    EXPECT_EQ(sound_load_wav("good.wav", SOUND_CTRL_DEFAULT), 0);
+    EXPECT_STREQ(last_error_text(), "bad.voc: not a Creative Voice file with a sound block");
 }
 
 TEST_F(SoundLoad, VocFilesRefusedWithTheTableUntouched) {

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "diag/last_error.h"
+#include "platform/file_reader.h"
 #include "sprite/bmp_file.h"
-#include "tests/support/file_bytes.h"
+#include "tests/support/bitmap_bytes.h"
 
 namespace {
 
@@ -17,27 +19,18 @@ namespace {
 // `data` as the pixel bytes (bottom row first).
 std::vector<uint8_t> bitmap_file(int32_t width, int32_t height, int bits,
                                  const std::vector<uint8_t>& data, size_t gap = 0) {
-    size_t table = bits == 8 ? 1024 : 0;
-    std::vector<uint8_t> b(54 + table + gap, 0);
-    b[0] = 'B';
-    b[1] = 'M';
-    put32(b, 2, uint32_t(b.size() + data.size()));
-    put32(b, 10, uint32_t(54 + table));  // deliberately ignores the gap
-    put32(b, 14, 40);
-    put32(b, 18, uint32_t(width));
-    put32(b, 22, uint32_t(height));
-    put16(b, 26, 1);
-    put16(b, 28, uint32_t(bits));
-    put32(b, 34, uint32_t(data.size()));
-    put32(b, 46, 16);  // biClrUsed below 256 changes nothing
-    for (size_t i = 0; i < table / 4; ++i) {
-        b[54 + 4 * i] = uint8_t(i);            // blue
-        b[54 + 4 * i + 1] = uint8_t(i * 2);    // green
-        b[54 + 4 * i + 2] = uint8_t(255 - i);  // red
-        b[54 + 4 * i + 3] = 0x77;              // reserved
+    bitmap_spec spec = bitmap_of(width, height, bits, data);
+    if (bits == 8) {
+        for (int i = 0; i < 256; ++i) {
+            spec.colour_table.push_back(uint8_t(i));            // blue
+            spec.colour_table.push_back(uint8_t(i * 2));        // green
+            spec.colour_table.push_back(uint8_t(255 - i));      // red
+            spec.colour_table.push_back(0x77);                  // reserved
+        }
     }
-    b.insert(b.end(), data.begin(), data.end());
-    return b;
+    spec.colours_used = 16;  // biClrUsed below 256 changes nothing
+    spec.gap = gap;          // bfOffBits deliberately ignores the gap
+    return bitmap_bytes(spec);
 }
 
 std::string write(const std::string& name, const std::vector<uint8_t>& bytes) {
@@ -172,6 +165,62 @@ TEST_F(bmp, hostile_and_unsupported_headers_leave_the_record_untouched) {
         EXPECT_TRUE(same(record, before));
     }
     EXPECT_EQ(std::vector<uint8_t>(record.pixels, record.pixels + 8), content);
+}
+
+TEST_F(bmp, describe_reads_the_headers_and_says_why_a_file_cannot_load) {
+    bmp_file_facts facts;
+    ASSERT_EQ(bmp_file_describe(write("ok.bmp", bitmap_file(4, 2, 8, std::vector<uint8_t>(8, 5))).c_str(), &facts), 1);
+    EXPECT_EQ(facts.is_bitmap, 1);
+    EXPECT_EQ(facts.width, 4);
+    EXPECT_EQ(facts.height, 2);
+    EXPECT_EQ(facts.bits, 8);
+    EXPECT_EQ(facts.trailing_bytes, 0u);
+    EXPECT_STREQ(facts.reason, "");
+
+    // Bytes after the pixel data: loadable, but the loader reads from the end.
+    bitmap_spec spec = bitmap_of(4, 2, 8, std::vector<uint8_t>(8, 5));
+    spec.trailing = 9;
+    ASSERT_EQ(bmp_file_describe(write("tail.bmp", bitmap_bytes(spec)).c_str(), &facts), 1);
+    EXPECT_EQ(facts.trailing_bytes, 9u);
+
+    auto compressed = bitmap_file(4, 2, 8, std::vector<uint8_t>(8, 1));
+    put32(compressed, 30, 1);
+    auto cut = bitmap_file(4, 2, 8, std::vector<uint8_t>(8, 1));
+    cut.resize(54 + 500);
+    const struct {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        int32_t is_bitmap;
+        const char* reason;
+    } cases[] = {
+        {"not a bitmap", std::vector<uint8_t>(80, 'x'), 0, "not a Windows bitmap"},
+        {"compressed", compressed, 1, "a compressed bitmap, which the game cannot read"},
+        {"cut short", cut, 1, "a damaged bitmap (cut short: its pixel data runs past the end of the file)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(bmp_file_describe(write("bad.bmp", c.bytes).c_str(), &facts), 0);
+        EXPECT_EQ(facts.is_bitmap, c.is_bitmap);
+        EXPECT_STREQ(facts.reason, c.reason);
+    }
+    EXPECT_EQ(bmp_file_describe("missing.bmp", &facts), 0);
+    EXPECT_EQ(facts.open_error, FILE_READER_MISSING);
+    EXPECT_STREQ(facts.reason, "missing");
+}
+
+TEST_F(bmp, a_failed_load_names_the_file_and_the_reason_in_the_last_error) {
+    last_error_clear();
+    EXPECT_EQ(bmp_file_load(&record, "missing.bmp"), 0);
+    EXPECT_STREQ(last_error_text(), "missing.bmp: missing");
+    auto cut = bitmap_file(4, 2, 8, std::vector<uint8_t>(8, 1));
+    cut.resize(54 + 500);
+    EXPECT_EQ(bmp_file_load(&record, write("cut.bmp", cut).c_str()), 0);
+    EXPECT_STREQ(last_error_text(),
+                 "cut.bmp: a damaged bitmap (cut short: its pixel data runs past the end of the file)");
+    // A success keeps the reason of the last failure.
+    EXPECT_EQ(bmp_file_load(&record, write("ok.bmp", bitmap_file(4, 1, 8, {1, 2, 3, 4})).c_str()), 1);
+    EXPECT_STREQ(last_error_text(),
+                 "cut.bmp: a damaged bitmap (cut short: its pixel data runs past the end of the file)");
 }
 
 TEST(bmp_flip, rows_reverse_in_place) {
