@@ -10,6 +10,7 @@
 
 #include "../platform/audio.h"
 #include "../platform/api.h"
+#include "../platform/file_reader.h"
 
 GRUMBO_API_BEGIN
 
@@ -121,9 +122,9 @@ struct sound_file_facts {
     int32_t loadable;          ///< 1 when sound_load_wav can take its samples (given a free slot)
     int32_t open_error;        ///< FILE_READER_* when the file could not be opened, else FILE_READER_OK
     uint16_t format_tag;       ///< from the format chunk, once found (1: PCM)
-    uint16_t channels;
-    uint16_t bits_per_sample;
-    uint32_t samples_per_sec;
+    uint16_t channels;         ///< from the format chunk
+    uint16_t bits_per_sample;  ///< from the format chunk
+    uint32_t samples_per_sec;  ///< from the format chunk
     uint32_t data_bytes;       ///< size of the "data" chunk
     const char* reason;        ///< why it cannot be loaded, in a few words; "" when loadable
 };

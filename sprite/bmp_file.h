@@ -7,6 +7,7 @@
 
 #include "../platform/video.h"
 #include "../platform/api.h"
+#include "../platform/file_reader.h"
 
 GRUMBO_API_BEGIN
 
@@ -52,7 +53,7 @@ struct bmp_file_facts {
     int32_t open_error;       ///< FILE_READER_* when the file could not be opened, else FILE_READER_OK
     int32_t is_bitmap;        ///< 1 when it starts with the "BM" signature and has whole headers
     int32_t width;            ///< from the info header, once is_bitmap
-    int32_t height;
+    int32_t height;           ///< rows, from the info header
     int32_t bits;             ///< bits per pixel as stored in the file
     uint64_t trailing_bytes;  ///< bytes after the pixel data the header points at: the loader
                               /// reads the pixels from the end of the file, so they show shifted
