@@ -39,8 +39,13 @@ EM_JS(int, web_audio_start, (int frames), {
         }
     };
     node.connect(context.destination);
-    var resume = function() { if (context.state == 'suspended') context.resume(); };
+    // A touch counts as the player's go-ahead only as it ends. A resume still
+    // pending when the game ends fails, which is of no matter.
+    var resume = function() {
+        if (context.state == 'suspended') context.resume().catch(function() {});
+    };
     window.addEventListener('pointerdown', resume, true);
+    window.addEventListener('touchend', resume, true);
     window.addEventListener('keydown', resume, true);
     // `mixed` counts the frames the mixer has given the output.
     Module.audio = { context: context, node: node, resume: resume, mixed: 0 };
@@ -54,6 +59,7 @@ EM_JS(void, web_audio_stop, (), {
     audio.node.onaudioprocess = null;
     audio.node.disconnect();
     window.removeEventListener('pointerdown', audio.resume, true);
+    window.removeEventListener('touchend', audio.resume, true);
     window.removeEventListener('keydown', audio.resume, true);
     audio.context.close();
     Module.audio = null;
