@@ -14,6 +14,7 @@ namespace {
 // on the page's busy thread, so it gets more room than the desktop's 12 ms.
 constexpr int32_t CALLBACK_FRAMES = 2048;
 
+// --- this module's state: the one output and its buffer -------------------------------
 plat_audio* playing = nullptr;     // the device the page's output pulls from
 std::vector<int16_t> stereo;       // one callback's frames, left and right interleaved
 

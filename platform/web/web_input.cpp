@@ -81,8 +81,13 @@ constexpr int32_t MAX_GAMEPADS = 16;
 constexpr double TAP_SPACE_MS = 300;
 // An Escape this soon after the lock was let go is the one that let it go.
 constexpr double ESCAPE_AFTER_UNLOCK_MS = 250;
+// The program reads the mouse in play, every frame; after this long without
+// a read it is on a title, a banner, a summary or paused.
+constexpr double MOUSE_READ_GAP_MS = 250;
 
-// --- this module's state -----------------------------------------------------------
+const char* const CANVAS = "#canvas";
+
+// --- this module's state: the page's input as last seen, and touch aiming ---------------
 bool listening = false;             // the page's handlers are registered
 bool keys_down[256] = {};           // by PLAT_KEY_* code
 bool focused = true;                // the page has the input focus
@@ -98,20 +103,23 @@ bool pad_open[MAX_GAMEPADS] = {};   // gamepads opened, by index
 // Touch aiming. The program reads relative motion only, so to put its
 // pointer (the crosshair) under a finger the back end keeps where that
 // pointer stands: it starts where the page says, moves by every motion the
-// program is given and stays within the page's box, as the program's own
-// does. All in pixels of the picture.
+// program takes in play and stays within the page's box, as the program's
+// own does. All in pixels of the picture. Motion given outside play (on a
+// title, a banner, a pause) may be dropped when play begins, so touches then
+// move nothing and the kept pointer stays put.
 struct touch_aim {
     bool enabled = false;           // the page named the pointer's box
     int32_t x = 0, y = 0;           // where the pointer stands (its corner)
     int32_t right = 0, bottom = 0;  // it stays within 0..right × 0..bottom
     int32_t hot_x = 0, hot_y = 0;   // the point a finger holds, from the corner
     long finger = -1;               // the touch that aims (the first finger), or -1
+    uint32_t reads_seen = 0;        // the program's mouse reads, as last counted
+    double read_ms = -1e9;          // performance.now() when that count last grew
     double touched_ms = -1e9;       // performance.now() when that finger came down
     bool escape_tapped = false;     // the page's Escape button, until the program looks
 };
 touch_aim touch;
 
-const char* const CANVAS = "#canvas";
 
 uint8_t key_of(const char* code) {
     for (const key_name& name : key_names)
@@ -149,12 +157,16 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
     return browser_key ? EM_FALSE : EM_TRUE;
 }
 
-// Mouse motion for the program; the pointer the touches aim follows it.
+// Whether the program is in play, reading the mouse frame by frame.
+bool in_play() {
+    return common_input_mouse_acquired() && emscripten_get_now() - touch.read_ms < MOUSE_READ_GAP_MS;
+}
+
+// Mouse motion for the program; the pointer the touches aim follows it in play.
 void deliver_motion(int64_t dx, int64_t dy) {
-    const bool read = common_input_mouse_acquired();
     common_input_mouse_motion(static_cast<int32_t>(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX)),
                               static_cast<int32_t>(std::clamp<int64_t>(dy, INT32_MIN, INT32_MAX)), 0);
-    if (!read) return;
+    if (!in_play()) return;
     touch.x = static_cast<int32_t>(std::clamp<int64_t>(touch.x + dx, 0, touch.right));
     touch.y = static_cast<int32_t>(std::clamp<int64_t>(touch.y + dy, 0, touch.bottom));
 }
@@ -244,7 +256,7 @@ bool picture_point(long element_x, long element_y, int64_t* x, int64_t* y) {
 // Puts the pointer's held point under the finger, as far as its box allows.
 void aim_at(const EmscriptenTouchPoint& point) {
     int64_t x, y;
-    if (!touch.enabled || !picture_point(point.targetX, point.targetY, &x, &y)) return;
+    if (!touch.enabled || !in_play() || !picture_point(point.targetX, point.targetY, &x, &y)) return;
     const int64_t to_x = std::clamp<int64_t>(x - touch.hot_x, 0, touch.right);
     const int64_t to_y = std::clamp<int64_t>(y - touch.hot_y, 0, touch.bottom);
     deliver_motion(to_x - touch.x, to_y - touch.y);
@@ -431,6 +443,13 @@ void backend_input_close() {
 }
 
 void backend_input_pump() { backend_pump_events(); }
+
+void web_input_watch_mouse_reads() {
+    const uint32_t reads = common_input_mouse_reads();
+    if (reads == touch.reads_seen) return;
+    touch.reads_seen = reads;
+    touch.read_ms = emscripten_get_now();
+}
 
 void backend_input_mouse_acquire_changed() {
     // The lock needs a click; letting go does not.

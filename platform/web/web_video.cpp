@@ -19,6 +19,7 @@ constexpr double REFRESH_INTERVAL_MS = 16;
 // themselves, and a refresh between them would only show the same frame again.
 constexpr double FLIPS_KEEP_FRESH_MS = 50;
 
+// --- this module's state: the picture and when it was last shown ---------------------
 std::vector<uint32_t> rgba;     // the picture as the canvas takes it
 double last_refresh = -1e9;     // performance.now() of the last present
 double last_flip = -1e9;        // performance.now() of the last flip's present
