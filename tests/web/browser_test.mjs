@@ -455,13 +455,15 @@ async function touch_screen() {
   const page = await open_page(PHONE);
   await page.goto(url, { waitUntil: 'load' });
   await title_shows(page, 'on a touch screen the title shows');
-  const layout = await page.evaluate(() => ({
-    touch: document.body.classList.contains('touch'),
-    bar: getComputedStyle(document.getElementById('bar')).display,
-    quit: getComputedStyle(document.getElementById('quit')).display,
-  }));
-  check(layout.touch && layout.bar === 'none' && layout.quit !== 'none',
-        `the page takes the touch layout: no bar, an Escape button (${JSON.stringify(layout)})`);
+  const layout = await page.evaluate(() => {
+    const shown = document.getElementById('canvas').getBoundingClientRect();
+    return { touch: document.body.classList.contains('touch'),
+             bar: getComputedStyle(document.getElementById('bar')).display,
+             quit: getComputedStyle(document.getElementById('quit')).display,
+             canvas: `${shown.width}x${shown.height}`, screen: `${innerWidth}x${innerHeight}` };
+  });
+  check(layout.touch && layout.bar === 'none' && layout.quit !== 'none' && layout.canvas === layout.screen,
+        `the page takes the touch layout: the picture fills the screen, an Escape button (${JSON.stringify(layout)})`);
   // Picture pixels to page points: the picture fills the canvas with its aspect kept.
   const box = await (await page.$('#canvas')).boundingBox();
   const scale = Math.min(box.width / WIDTH, box.height / HEIGHT);
