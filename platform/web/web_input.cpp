@@ -120,7 +120,6 @@ struct touch_aim {
 };
 touch_aim touch;
 
-
 uint8_t key_of(const char* code) {
     for (const key_name& name : key_names)
         if (std::strcmp(name.code, code) == 0) return name.key;
@@ -303,6 +302,7 @@ EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void*) {
         // Releases made while another window has the focus never reach us.
         std::memset(keys_down, 0, sizeof keys_down);
         common_input_release_all();
+        escape_freed_mouse = false;
         touch.finger = -1;
     }
     return EM_FALSE;
