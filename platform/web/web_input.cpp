@@ -104,9 +104,12 @@ bool pad_open[MAX_GAMEPADS] = {};   // gamepads opened, by index
 // pointer (the crosshair) under a finger the back end keeps where that
 // pointer stands: it starts where the page says, moves by every motion the
 // program takes in play and stays within the page's box, as the program's
-// own does. All in pixels of the picture. Motion given outside play (on a
-// title, a banner, a pause) may be dropped when play begins, so touches then
-// move nothing and the kept pointer stays put.
+// own does. All in pixels of the picture. Touches outside play (on a title,
+// a banner, a pause) move nothing: motion given then may be dropped when
+// play begins. When the program may have moved its pointer unseen (mouse
+// motion outside play, a gamepad, a device let go with motion unread), the
+// next touch first finds it: it pushes it into the box's corner, and once
+// the program has read that, moves it to the finger and presses.
 struct touch_aim {
     bool enabled = false;           // the page named the pointer's box
     int32_t x = 0, y = 0;           // where the pointer stands (its corner)
@@ -115,6 +118,13 @@ struct touch_aim {
     long finger = -1;               // the touch that aims (the first finger), or -1
     uint32_t reads_seen = 0;        // the program's mouse reads, as last counted
     double read_ms = -1e9;          // performance.now() when that count last grew
+    bool motion_unread = false;     // motion was given in play since that count grew
+    bool unsure = false;            // the program may have moved its pointer unseen
+    bool finding = false;           // pushed into the corner, until the program reads it
+    uint32_t finding_reads = 0;     // the read count when it was pushed
+    bool aimed = false;             // aim_x/aim_y hold the finger's latest point
+    int64_t aim_x = 0, aim_y = 0;   // in the picture's pixels
+    bool press_waits = false;       // the finger's press waits for the finding
     double touched_ms = -1e9;       // performance.now() when that finger came down
     bool escape_tapped = false;     // the page's Escape button, until the program looks
 };
@@ -163,9 +173,15 @@ bool in_play() {
 
 // Mouse motion for the program; the pointer the touches aim follows it in play.
 void deliver_motion(int64_t dx, int64_t dy) {
+    if (dx == 0 && dy == 0) return;
     common_input_mouse_motion(static_cast<int32_t>(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX)),
                               static_cast<int32_t>(std::clamp<int64_t>(dy, INT32_MIN, INT32_MAX)), 0);
-    if (!in_play()) return;
+    if (!common_input_mouse_acquired()) return;
+    if (!in_play() || touch.finding) {
+        touch.unsure = true;
+        return;
+    }
+    touch.motion_unread = true;
     touch.x = static_cast<int32_t>(std::clamp<int64_t>(touch.x + dx, 0, touch.right));
     touch.y = static_cast<int32_t>(std::clamp<int64_t>(touch.y + dy, 0, touch.bottom));
 }
@@ -252,13 +268,44 @@ bool picture_point(long element_x, long element_y, int64_t* x, int64_t* y) {
     return true;
 }
 
-// Puts the pointer's held point under the finger, as far as its box allows.
-void aim_at(const EmscriptenTouchPoint& point) {
-    int64_t x, y;
-    if (!touch.enabled || !in_play() || !picture_point(point.targetX, point.targetY, &x, &y)) return;
+// Puts the pointer's held point at a point of the picture, as far as its box allows.
+void move_to(int64_t x, int64_t y) {
     const int64_t to_x = std::clamp<int64_t>(x - touch.hot_x, 0, touch.right);
     const int64_t to_y = std::clamp<int64_t>(y - touch.hot_y, 0, touch.bottom);
     deliver_motion(to_x - touch.x, to_y - touch.y);
+}
+
+// Pushes the program's pointer into its box's corner, further than any box
+// reaches, so both sides know where it stands once the program has read it.
+void find_pointer() {
+    constexpr int32_t FAR = 1 << 30;
+    common_input_mouse_motion(-FAR, -FAR, 0);
+    touch.x = touch.y = 0;
+    touch.unsure = false;
+    touch.finding = true;
+    touch.finding_reads = common_input_mouse_reads();
+}
+
+// The program has read the push into the corner: the finger's aim and press follow.
+void pointer_found() {
+    touch.finding = false;
+    if (touch.aimed) move_to(touch.aim_x, touch.aim_y);
+    if (!touch.press_waits) return;
+    touch.press_waits = false;
+    common_input_mouse_button(0, true);
+    // A tap that has ended meanwhile still counts as one press.
+    if (touch.finger < 0) common_input_mouse_button(0, false);
+}
+
+// Puts the pointer's held point under the finger (in play).
+void aim_at(const EmscriptenTouchPoint& point) {
+    int64_t x, y;
+    if (!touch.enabled || !in_play() || !picture_point(point.targetX, point.targetY, &x, &y)) return;
+    touch.aimed = true;
+    touch.aim_x = x;
+    touch.aim_y = y;
+    if (touch.unsure && !touch.finding) find_pointer();
+    if (!touch.finding) move_to(x, y);
 }
 
 const EmscriptenTouchPoint* aiming_finger(const EmscriptenTouchEvent* event) {
@@ -280,7 +327,10 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void*) {
             touch.finger = event->touches[i].identifier;
             touch.touched_ms = emscripten_get_now();
             aim_at(event->touches[i]);
-            common_input_mouse_button(0, true);
+            if (touch.finding)
+                touch.press_waits = true;
+            else
+                common_input_mouse_button(0, true);
             break;
         }
         return EM_TRUE;
@@ -290,7 +340,7 @@ EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void*) {
     if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
         aim_at(*finger);
     } else {  // ended or cancelled
-        common_input_mouse_button(0, false);
+        if (!touch.press_waits) common_input_mouse_button(0, false);
         touch.finger = -1;
     }
     return EM_TRUE;
@@ -449,9 +499,20 @@ void web_input_watch_mouse_reads() {
     if (reads == touch.reads_seen) return;
     touch.reads_seen = reads;
     touch.read_ms = emscripten_get_now();
+    touch.motion_unread = false;
+    if (touch.finding && reads != touch.finding_reads) pointer_found();
 }
 
 void backend_input_mouse_acquire_changed() {
+    // A device let go with motion unread takes that motion with it; one
+    // pushed into the corner and let go unread leaves the pointer unknown
+    // (and the press that waited for it is lost with the device).
+    if (!common_input_mouse_acquired()) {
+        if (touch.motion_unread || touch.finding) touch.unsure = true;
+        touch.finding = false;
+        touch.press_waits = false;
+        touch.motion_unread = false;
+    }
     // The lock needs a click; letting go does not.
     if (!common_input_mouse_acquired() && pointer_locked) emscripten_exit_pointerlock();
 }
@@ -508,5 +569,10 @@ int32_t backend_input_joystick_read(int32_t id, joystick_raw_state* out) {
         read_standard(pad, out);
     else
         read_plain(pad, out);
+    // A pad that leans or points may move the program's pointer: touches
+    // then find it again. A tenth of the travel is well inside any dead zone.
+    constexpr int32_t LEAN = 32767 / 10;
+    if (std::abs(out->axes[0]) > LEAN || std::abs(out->axes[1]) > LEAN || out->hats[0] != -1)
+        touch.unsure = true;
     return PLAT_OK;
 }

@@ -405,7 +405,7 @@ async function mouse_and_keyboard() {
 // --- offline --------------------------------------------------------------------
 async function offline() {
   serving.offline = true;
-  const page = await open_page(DESKTOP);
+  let page = await open_page(DESKTOP);
   await page.setOfflineMode(true);
   await page.goto(url, { waitUntil: 'load' }).catch((error) => check(false, `the page opens offline: ${error.message}`));
   if (await title_shows(page, 'with no network the page opens from its cache: the title shows'))
@@ -414,17 +414,24 @@ async function offline() {
   await play_begins(page, 'with no network Space starts a game');
   await page.keyboard.up('Space');
 
+  await page.close();
+
   // A new build, served once the network is back, replaces the kept one: it
   // is fetched beside the running game and takes over at the next visit.
   serving.offline = false;
-  await page.setOfflineMode(false);
   serving.generation = 2;
-  await page.reload({ waitUntil: 'load' });
-  // The page lets a new build that is ready take over as it opens; one that
-  // is still arriving waits for the next visit.
+  page = await open_page(DESKTOP);
+  await page.goto(url, { waitUntil: 'load' });
+  // The new build is fetched beside the running game and takes over once
+  // the old one is idle, in practice as the page is next opened.
   const marked = () => page.evaluate(() => Boolean(document.querySelector('meta[name="grumbo-build"]')));
-  const fetched = await until('the new build is fetched beside the running game', async () =>
-    (await marked()) || page.evaluate(async () => Boolean((await navigator.serviceWorker.getRegistration()).waiting)), 20000);
+  const fetched = await until('the new build is fetched beside the running game and takes over', async () =>
+    (await marked()) || page.evaluate(async () => {
+      const registration = await navigator.serviceWorker.getRegistration();
+      const names = await caches.keys();
+      return !registration.installing && !registration.waiting && registration.active.state === 'activated' &&
+             names.length === 1 && names[0].endsWith('-next');
+    }), 20000);
   if (fetched && !(await marked())) await page.reload({ waitUntil: 'load' });
   await until('at the next visit the new build takes over: its page shows', () => page.evaluate(() =>
     Boolean(document.querySelector('meta[name="grumbo-build"]')) && window.grumboTest.flips >= 1), 20000);
@@ -452,7 +459,8 @@ async function offline() {
 
 // --- on a touch screen ------------------------------------------------------------
 async function touch_screen() {
-  const page = await open_page(PHONE);
+  // With a gamepad too, which moves the crosshair where touches do not see.
+  const page = await open_page(PHONE, { prepare: pad_stand_in });
   await page.goto(url, { waitUntil: 'load' });
   await title_shows(page, 'on a touch screen the title shows');
   const layout = await page.evaluate(() => {
@@ -503,13 +511,26 @@ async function touch_screen() {
   await touch('touchStart', [second, other]);
   await sleep(100);
   await touch('touchEnd', []);
-  await sleep(400);
-  check(near(await crosshair_of(page), second, 3), `a second finger moves nothing (${JSON.stringify(await crosshair_of(page))})`);
+  // Seen once the missiles still falling over it have gone.
+  await until('a second finger moves nothing', async () => near(await crosshair_of(page), second, 3), 3000);
 
   // A touch beside the picture is clamped as mouse motion is.
   await page.touchscreen.tap(Math.max(1, left / 2), to_page({ y: 200 }).y);
   await until('a touch beside the picture puts the crosshair at the edge', async () =>
     near(await crosshair_of(page), { x: CROSSHAIR_MIDDLE.left, y: 200 }, 3), 5000);
+
+  // Once the stick has moved the crosshair, a touch still puts it under the finger.
+  await page.evaluate(() => window.grumboPad.axis(1, 1));
+  await until('the stick moves the crosshair on the touch screen', async () => {
+    const centre = await crosshair_of(page);
+    return centre && centre.y > 280;
+  }, 5000);
+  await page.evaluate(() => window.grumboPad.axis(1, 0));
+  await sleep(100);
+  const after_stick = { x: 300, y: 120 };
+  await tap(after_stick);
+  await until('after the stick, a tap still puts the crosshair under the finger', async () =>
+    near(await crosshair_of(page), after_stick, 3), 5000);
 
   // The on-screen Escape button ends the game.
   await page.tap('#quit');
