@@ -302,6 +302,12 @@ int32_t plat_input_device_poll(plat_input_device* device) {
     return backend_input_joystick_poll(device->joystick_id);
 }
 
+namespace {
+uint32_t mouse_reads = 0;  // mouse records read so far
+}  // namespace
+
+uint32_t common_input_mouse_reads() { return mouse_reads; }
+
 int32_t plat_input_device_get_state(plat_input_device* device, uint32_t size, void* record) {
     if (!is_live(device) || !record) return PLAT_ERR_INVALID;
     if (!device->has_format) return PLAT_ERR_INVALID;
@@ -330,6 +336,7 @@ int32_t plat_input_device_get_state(plat_input_device* device, uint32_t size, vo
         std::memcpy(record, &state, sizeof state);
         std::memset(device->motion, 0, sizeof device->motion);
         std::memset(device->pressed, 0, sizeof device->pressed);
+        ++mouse_reads;
         return PLAT_OK;
     }
     joystick_raw_state raw{};

@@ -66,6 +66,9 @@ void common_input_release_all();
 void common_input_clear_pending();
 // 1 while some mouse device is acquired.
 bool common_input_mouse_acquired();
+// Mouse records read so far: a back end sees from it whether the program
+// reads the mouse (in play) or not (a title or a pause).
+uint32_t common_input_mouse_reads();
 // Input objects and devices alive (tests look for leaks with it).
 int32_t common_input_live_objects();
 int32_t common_input_acquired_devices();

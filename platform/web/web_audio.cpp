@@ -14,6 +14,7 @@ namespace {
 // on the page's busy thread, so it gets more room than the desktop's 12 ms.
 constexpr int32_t CALLBACK_FRAMES = 2048;
 
+// --- this module's state: the one output and its buffer -------------------------------
 plat_audio* playing = nullptr;     // the device the page's output pulls from
 std::vector<int16_t> stereo;       // one callback's frames, left and right interleaved
 
@@ -39,8 +40,13 @@ EM_JS(int, web_audio_start, (int frames), {
         }
     };
     node.connect(context.destination);
-    var resume = function() { if (context.state == 'suspended') context.resume(); };
+    // A touch counts as the player's go-ahead only as it ends. A resume still
+    // pending when the game ends fails, which is of no matter.
+    var resume = function() {
+        if (context.state == 'suspended') context.resume().catch(function() {});
+    };
     window.addEventListener('pointerdown', resume, true);
+    window.addEventListener('touchend', resume, true);
     window.addEventListener('keydown', resume, true);
     // `mixed` counts the frames the mixer has given the output.
     Module.audio = { context: context, node: node, resume: resume, mixed: 0 };
@@ -54,6 +60,7 @@ EM_JS(void, web_audio_stop, (), {
     audio.node.onaudioprocess = null;
     audio.node.disconnect();
     window.removeEventListener('pointerdown', audio.resume, true);
+    window.removeEventListener('touchend', audio.resume, true);
     window.removeEventListener('keydown', audio.resume, true);
     audio.context.close();
     Module.audio = null;

@@ -11,17 +11,18 @@
 
 namespace {
 
-bool started = false;      // plat_init ran and plat_quit has not
-double start_ms = 0;       // performance.now() at plat_init
-double busy_total = 0;     // ms spent outside plat_sleep
-double busy_since = 0;     // performance.now() when plat_sleep last returned
-
 // The program sleeps on timers of at most this length, so the picture can
 // be refreshed at about 60 Hz meanwhile.
 constexpr double SLEEP_SLICE_MS = 16;
 // Timers fire a little late; the last stretch of a wait only lets the
 // browser run what is waiting, again and again, so the wait ends on time.
 constexpr double TIMER_LATENESS_MS = 2;
+
+// --- this module's state: the platform's life and the program's clocks ----------------
+bool started = false;      // plat_init ran and plat_quit has not
+double start_ms = 0;       // performance.now() at plat_init
+double busy_total = 0;     // ms spent outside plat_sleep
+double busy_since = 0;     // performance.now() when plat_sleep last returned
 
 // The page's state, for the player (the text shown) and for tests (the
 // body's data-state attribute).
@@ -118,7 +119,9 @@ void backend_window_show_cursor(bool visible) { web_set_cursor(visible ? 1 : 0);
 // Events reach us through the page's handlers while the program sleeps;
 // all that is left to do here is keep the picture fresh.
 void backend_window_pump() {
-    if (started) backend_video_refresh(false);
+    if (!started) return;
+    web_input_watch_mouse_reads();
+    backend_video_refresh(false);
 }
 
 bool backend_window_active() { return started && web_input_page_active(); }

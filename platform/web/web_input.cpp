@@ -1,10 +1,12 @@
-// Keyboard, mouse and gamepads in the browser. Keys come by their physical
-// code (the key's place on the keyboard, whatever the layout), the mouse as
-// relative motion (held by Pointer Lock after a click on the canvas while the
-// game reads a mouse), and gamepads through the Gamepad API.
+// Keyboard, mouse, touch and gamepads in the browser. Keys come by their
+// physical code (the key's place on the keyboard, whatever the layout), the
+// mouse as relative motion (held by Pointer Lock after a click on the canvas
+// while the game reads a mouse), touches as the mouse that puts the pointer
+// under the finger, and gamepads through the Gamepad API.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -72,17 +74,59 @@ constexpr key_name key_names[] = {
 constexpr uint16_t GUID_TAG_WEB = 0x5745;
 constexpr uint16_t GUID_TAG_PAD = 0x5041;
 constexpr int32_t MAX_GAMEPADS = 16;
+// A touch reads as Space for this long after it begins: long enough for the
+// title screen to see it, short enough not to be kept for a later title.
+constexpr double TAP_SPACE_MS = 300;
+// An Escape this soon after the lock was let go is the one that let it go.
+constexpr double ESCAPE_AFTER_UNLOCK_MS = 250;
+// The program reads the mouse in play, every frame; after this long without
+// a read it is on a title, a banner, a summary or paused.
+constexpr double MOUSE_READ_GAP_MS = 250;
 
+const char* const CANVAS = "#canvas";
+
+// --- this module's state: the page's input as last seen, and touch aiming ---------------
 bool listening = false;             // the page's handlers are registered
 bool keys_down[256] = {};           // by PLAT_KEY_* code
 bool focused = true;                // the page has the input focus
 bool visible = true;                // the page is shown (not a hidden tab or minimised)
 bool pointer_locked = false;        // the canvas holds the pointer
+bool pointer_lock_refused = false;  // the browser would not lock it: clicks only click
+double pointer_lock_lost_ms = -1e9; // performance.now() when the lock was last let go
+bool escape_freed_mouse = false;    // the Escape held now only let go of the lock
 bool have_last_position = false;    // last_x/last_y hold the pointer's last place
 long last_x = 0, last_y = 0;        // screen position of the last unlocked motion
 bool pad_open[MAX_GAMEPADS] = {};   // gamepads opened, by index
 
-const char* const CANVAS = "#canvas";
+// Touch aiming. The program reads relative motion only, so to put its
+// pointer (the crosshair) under a finger the back end keeps where that
+// pointer stands: it starts where the page says, moves by every motion the
+// program takes in play and stays within the page's box, as the program's
+// own does. All in pixels of the picture. Touches outside play (on a title,
+// a banner, a pause) move nothing: motion given then may be dropped when
+// play begins. When the program may have moved its pointer unseen (mouse
+// motion outside play, a gamepad, a device let go with motion unread), the
+// next touch first finds it: it pushes it into the box's corner, and once
+// the program has read that, moves it to the finger and presses.
+struct touch_aim {
+    bool enabled = false;           // the page named the pointer's box
+    int32_t x = 0, y = 0;           // where the pointer stands (its corner)
+    int32_t right = 0, bottom = 0;  // it stays within 0..right × 0..bottom
+    int32_t hot_x = 0, hot_y = 0;   // the point a finger holds, from the corner
+    long finger = -1;               // the touch that aims (the first finger), or -1
+    uint32_t reads_seen = 0;        // the program's mouse reads, as last counted
+    double read_ms = -1e9;          // performance.now() when that count last grew
+    bool motion_unread = false;     // motion was given in play since that count grew
+    bool unsure = false;            // the program may have moved its pointer unseen
+    bool finding = false;           // pushed into the corner, until the program reads it
+    uint32_t finding_reads = 0;     // the read count when it was pushed
+    bool aimed = false;             // aim_x/aim_y hold the finger's latest point
+    int64_t aim_x = 0, aim_y = 0;   // in the picture's pixels
+    bool press_waits = false;       // the finger's press waits for the finding
+    double touched_ms = -1e9;       // performance.now() when that finger came down
+    bool escape_tapped = false;     // the page's Escape button, until the program looks
+};
+touch_aim touch;
 
 uint8_t key_of(const char* code) {
     for (const key_name& name : key_names)
@@ -94,6 +138,19 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
     const uint8_t key = key_of(event->code);
     if (!key) return EM_FALSE;
     const bool down = type == EMSCRIPTEN_EVENT_KEYDOWN;
+    // The first Escape only frees the mouse, whether the browser lets go of
+    // the lock itself (and the key may still reach us, before or after) or
+    // leaves that to the page; the game sees the next one.
+    if (key == PLAT_KEY_ESCAPE) {
+        const bool frees = pointer_locked ||
+                           emscripten_get_now() - pointer_lock_lost_ms < ESCAPE_AFTER_UNLOCK_MS;
+        if (down && !keys_down[key] && (frees || escape_freed_mouse)) {
+            escape_freed_mouse = true;
+            if (pointer_locked) emscripten_exit_pointerlock();
+            return EM_TRUE;
+        }
+        if (!down) escape_freed_mouse = false;
+    }
     // A held key repeats its press: only a change is news.
     if (keys_down[key] != down) {
         keys_down[key] = down;
@@ -105,6 +162,26 @@ EM_BOOL on_key(int type, const EmscriptenKeyboardEvent* event, void*) {
                              (key >= PLAT_KEY_F1 && key <= PLAT_KEY_F10) ||
                              key == PLAT_KEY_F11 || key == PLAT_KEY_F12;
     return browser_key ? EM_FALSE : EM_TRUE;
+}
+
+// Whether the program is in play, reading the mouse frame by frame.
+bool in_play() {
+    return common_input_mouse_acquired() && emscripten_get_now() - touch.read_ms < MOUSE_READ_GAP_MS;
+}
+
+// Mouse motion for the program; the pointer the touches aim follows it in play.
+void deliver_motion(int64_t dx, int64_t dy) {
+    if (dx == 0 && dy == 0) return;
+    common_input_mouse_motion(static_cast<int32_t>(std::clamp<int64_t>(dx, INT32_MIN, INT32_MAX)),
+                              static_cast<int32_t>(std::clamp<int64_t>(dy, INT32_MIN, INT32_MAX)), 0);
+    if (!common_input_mouse_acquired()) return;
+    if (!in_play() || touch.finding) {
+        touch.unsure = true;
+        return;
+    }
+    touch.motion_unread = true;
+    touch.x = static_cast<int32_t>(std::clamp<int64_t>(touch.x + dx, 0, touch.right));
+    touch.y = static_cast<int32_t>(std::clamp<int64_t>(touch.y + dy, 0, touch.bottom));
 }
 
 // The page's buttons (left 0, middle 1, right 2) to the record's: left, right, middle, first extra.
@@ -121,24 +198,24 @@ int button_index(unsigned short button) {
 EM_BOOL on_mouse_button(int type, const EmscriptenMouseEvent* event, void*) {
     const bool down = type == EMSCRIPTEN_EVENT_MOUSEDOWN;
     // A click on the canvas while the game reads the mouse takes the pointer
-    // (the request must come from inside the click's handler).
-    if (down && !pointer_locked && common_input_mouse_acquired())
-        emscripten_request_pointerlock(CANVAS, EM_FALSE);
-    const int button = button_index(event->button);
-    common_input_mouse_button(button, down);
+    // (the request must come from inside the click's handler). That click
+    // only takes it: it launches nothing, unless the browser has refused a
+    // lock before, when clicks must go on working without one.
+    if (down && !pointer_locked && common_input_mouse_acquired() &&
+        emscripten_request_pointerlock(CANVAS, EM_FALSE) >= EMSCRIPTEN_RESULT_SUCCESS &&
+        !pointer_lock_refused)
+        return EM_TRUE;
+    common_input_mouse_button(button_index(event->button), down);
     return EM_TRUE;
 }
 
 EM_BOOL on_mouse_move(int, const EmscriptenMouseEvent* event, void*) {
     if (pointer_locked) {
-        common_input_mouse_motion(static_cast<int32_t>(event->movementX),
-                                  static_cast<int32_t>(event->movementY), 0);
+        deliver_motion(event->movementX, event->movementY);
         return EM_TRUE;
     }
     // Without the lock the pointer moves the crosshair while it is over the canvas.
-    if (have_last_position)
-        common_input_mouse_motion(static_cast<int32_t>(event->screenX - last_x),
-                                  static_cast<int32_t>(event->screenY - last_y), 0);
+    if (have_last_position) deliver_motion(event->screenX - last_x, event->screenY - last_y);
     last_x = event->screenX;
     last_y = event->screenY;
     have_last_position = true;
@@ -158,9 +235,113 @@ EM_BOOL on_wheel(int, const EmscriptenWheelEvent* event, void*) {
 }
 
 EM_BOOL on_pointer_lock(int, const EmscriptenPointerlockChangeEvent* event, void*) {
+    if (pointer_locked && !event->isActive) pointer_lock_lost_ms = emscripten_get_now();
     pointer_locked = event->isActive;
+    if (pointer_locked) pointer_lock_refused = false;
     have_last_position = false;
     return EM_FALSE;
+}
+
+EM_BOOL on_pointer_lock_error(int, const void*, void*) {
+    pointer_lock_refused = true;
+    return EM_FALSE;
+}
+
+// A point of the canvas element (CSS pixels from its corner) in the
+// picture's pixels: the picture is drawn in the element's middle, as large
+// as fits with its aspect kept. Points outside the picture stay outside.
+bool picture_point(long element_x, long element_y, int64_t* x, int64_t* y) {
+    double width = 0, height = 0;
+    if (emscripten_get_element_css_size(CANVAS, &width, &height) != EMSCRIPTEN_RESULT_SUCCESS ||
+        !(width > 0) || !(height > 0))
+        return false;
+    const plat_surface* primary = common_visible_primary();
+    const double picture_w = primary ? primary->width : 640;
+    const double picture_h = primary ? primary->height : 480;
+    const double scale = std::min(width / picture_w, height / picture_h);
+    const double left = (width - picture_w * scale) / 2;
+    const double top = (height - picture_h * scale) / 2;
+    *x = static_cast<int64_t>(std::floor((static_cast<double>(element_x) - left) / scale));
+    *y = static_cast<int64_t>(std::floor((static_cast<double>(element_y) - top) / scale));
+    return true;
+}
+
+// Puts the pointer's held point at a point of the picture, as far as its box allows.
+void move_to(int64_t x, int64_t y) {
+    const int64_t to_x = std::clamp<int64_t>(x - touch.hot_x, 0, touch.right);
+    const int64_t to_y = std::clamp<int64_t>(y - touch.hot_y, 0, touch.bottom);
+    deliver_motion(to_x - touch.x, to_y - touch.y);
+}
+
+// Pushes the program's pointer into its box's corner, further than any box
+// reaches, so both sides know where it stands once the program has read it.
+void find_pointer() {
+    constexpr int32_t FAR = 1 << 30;
+    common_input_mouse_motion(-FAR, -FAR, 0);
+    touch.x = touch.y = 0;
+    touch.unsure = false;
+    touch.finding = true;
+    touch.finding_reads = common_input_mouse_reads();
+}
+
+// The program has read the push into the corner: the finger's aim and press follow.
+void pointer_found() {
+    touch.finding = false;
+    if (touch.aimed) move_to(touch.aim_x, touch.aim_y);
+    if (!touch.press_waits) return;
+    touch.press_waits = false;
+    common_input_mouse_button(0, true);
+    // A tap that has ended meanwhile still counts as one press.
+    if (touch.finger < 0) common_input_mouse_button(0, false);
+}
+
+// Puts the pointer's held point under the finger (in play).
+void aim_at(const EmscriptenTouchPoint& point) {
+    int64_t x, y;
+    if (!touch.enabled || !in_play() || !picture_point(point.targetX, point.targetY, &x, &y)) return;
+    touch.aimed = true;
+    touch.aim_x = x;
+    touch.aim_y = y;
+    if (touch.unsure && !touch.finding) find_pointer();
+    if (!touch.finding) move_to(x, y);
+}
+
+const EmscriptenTouchPoint* aiming_finger(const EmscriptenTouchEvent* event) {
+    for (int i = 0; i < event->numTouches && i < 32; ++i)
+        if (event->touches[i].isChanged && event->touches[i].identifier == touch.finger)
+            return &event->touches[i];
+    return nullptr;
+}
+
+// The first finger aims and holds the button as the mouse does, and begins
+// with a Space press; later fingers change nothing. The page's default
+// (scrolling, zoom, the mouse events a browser makes up from a touch) is kept
+// off, so no touch asks for the pointer lock.
+EM_BOOL on_touch(int type, const EmscriptenTouchEvent* event, void*) {
+    if (type == EMSCRIPTEN_EVENT_TOUCHSTART) {
+        if (touch.finger >= 0) return EM_TRUE;
+        for (int i = 0; i < event->numTouches && i < 32; ++i) {
+            if (!event->touches[i].isChanged) continue;
+            touch.finger = event->touches[i].identifier;
+            touch.touched_ms = emscripten_get_now();
+            aim_at(event->touches[i]);
+            if (touch.finding)
+                touch.press_waits = true;
+            else
+                common_input_mouse_button(0, true);
+            break;
+        }
+        return EM_TRUE;
+    }
+    const EmscriptenTouchPoint* finger = touch.finger >= 0 ? aiming_finger(event) : nullptr;
+    if (!finger) return EM_TRUE;
+    if (type == EMSCRIPTEN_EVENT_TOUCHMOVE) {
+        aim_at(*finger);
+    } else {  // ended or cancelled
+        if (!touch.press_waits) common_input_mouse_button(0, false);
+        touch.finger = -1;
+    }
+    return EM_TRUE;
 }
 
 EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void*) {
@@ -169,6 +350,8 @@ EM_BOOL on_focus(int type, const EmscriptenFocusEvent*, void*) {
         // Releases made while another window has the focus never reach us.
         std::memset(keys_down, 0, sizeof keys_down);
         common_input_release_all();
+        escape_freed_mouse = false;
+        touch.finger = -1;
     }
     return EM_FALSE;
 }
@@ -224,7 +407,37 @@ void read_plain(const EmscriptenGamepadEvent& pad, joystick_raw_state* out) {
         out->buttons[i] = pad.digitalButton[i] ? 1 : 0;
 }
 
+// The page names where the program keeps its pointer (Module.pointer): its
+// corner's start, the box the corner stays in, and the point a finger holds.
+EM_JS(int, web_pointer_box, (int32_t* out), {
+    var box = Module.pointer;
+    if (!box) return 0;
+    var fields = [box.x, box.y, box.right, box.bottom, box.hotX, box.hotY];
+    for (var i = 0; i < fields.length; ++i) {
+        var value = Number(fields[i]);
+        if (!isFinite(value) || Math.abs(value) > 1e6) return 0;
+        HEAP32[(out >> 2) + i] = Math.round(value);
+    }
+    return 1;
+});
+
+void read_pointer_box() {
+    int32_t box[6];
+    if (!web_pointer_box(box) || box[2] < 0 || box[3] < 0) return;
+    touch.enabled = true;
+    touch.right = box[2];
+    touch.bottom = box[3];
+    touch.x = std::clamp(box[0], 0, touch.right);
+    touch.y = std::clamp(box[1], 0, touch.bottom);
+    touch.hot_x = box[4];
+    touch.hot_y = box[5];
+}
+
 }  // namespace
+
+// The page's on-screen Escape button (Module.pressEscape): one Escape press,
+// kept until the program looks.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_input_escape_button() { touch.escape_tapped = true; }
 
 void web_input_listen() {
     if (listening) return;
@@ -239,6 +452,13 @@ void web_input_listen() {
     emscripten_set_wheel_callback(CANVAS, nullptr, EM_TRUE, on_wheel);
     emscripten_set_pointerlockchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
                                               on_pointer_lock);
+    emscripten_set_pointerlockerror_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_TRUE,
+                                             on_pointer_lock_error);
+    emscripten_set_touchstart_callback(CANVAS, nullptr, EM_TRUE, on_touch);
+    emscripten_set_touchmove_callback(CANVAS, nullptr, EM_TRUE, on_touch);
+    emscripten_set_touchend_callback(CANVAS, nullptr, EM_TRUE, on_touch);
+    emscripten_set_touchcancel_callback(CANVAS, nullptr, EM_TRUE, on_touch);
+    read_pointer_box();
     emscripten_set_blur_callback(window_target, nullptr, EM_TRUE, on_focus);
     emscripten_set_focus_callback(window_target, nullptr, EM_TRUE, on_focus);
     emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, on_visibility);
@@ -247,11 +467,18 @@ void web_input_listen() {
     EM_ASM({
         var canvas = document.getElementById('canvas');
         if (canvas) canvas.addEventListener('contextmenu', function(e) { e.preventDefault(); });
+        Module.pressEscape = function() { _web_input_escape_button(); };
     });
 }
 
-bool web_input_key_down(uint8_t code) { return keys_down[code]; }
-
+bool web_input_key_down(uint8_t code) {
+    if (code == PLAT_KEY_ESCAPE && touch.escape_tapped) {
+        touch.escape_tapped = false;
+        return true;
+    }
+    if (code == PLAT_KEY_SPACE && emscripten_get_now() - touch.touched_ms < TAP_SPACE_MS) return true;
+    return keys_down[code];
+}
 
 bool web_input_page_active() { return focused && visible; }
 
@@ -259,12 +486,31 @@ int32_t backend_input_open() { return PLAT_OK; }
 
 void backend_input_close() {
     for (bool& open : pad_open) open = false;
+    touch.finger = -1;
     if (pointer_locked) emscripten_exit_pointerlock();
 }
 
 void backend_input_pump() { backend_window_pump(); }
 
+void web_input_watch_mouse_reads() {
+    const uint32_t reads = common_input_mouse_reads();
+    if (reads == touch.reads_seen) return;
+    touch.reads_seen = reads;
+    touch.read_ms = emscripten_get_now();
+    touch.motion_unread = false;
+    if (touch.finding && reads != touch.finding_reads) pointer_found();
+}
+
 void backend_input_mouse_acquire_changed() {
+    // A device let go with motion unread takes that motion with it; one
+    // pushed into the corner and let go unread leaves the pointer unknown
+    // (and the press that waited for it is lost with the device).
+    if (!common_input_mouse_acquired()) {
+        if (touch.motion_unread || touch.finding) touch.unsure = true;
+        touch.finding = false;
+        touch.press_waits = false;
+        touch.motion_unread = false;
+    }
     // The lock needs a click; letting go does not.
     if (!common_input_mouse_acquired() && pointer_locked) emscripten_exit_pointerlock();
 }
@@ -321,5 +567,10 @@ int32_t backend_input_joystick_read(int32_t id, joystick_raw_state* out) {
         read_standard(pad, out);
     else
         read_plain(pad, out);
+    // A pad that leans or points may move the program's pointer: touches
+    // then find it again. A tenth of the travel is well inside any dead zone.
+    constexpr int32_t LEAN = 32767 / 10;
+    if (std::abs(out->axes[0]) > LEAN || std::abs(out->axes[1]) > LEAN || out->hats[0] != -1)
+        touch.unsure = true;
     return PLAT_OK;
 }

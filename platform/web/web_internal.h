@@ -10,6 +10,9 @@ void web_input_listen();
 bool web_input_key_down(uint8_t code);
 // Whether the page has the input focus and is visible.
 bool web_input_page_active();
+// Notes whether the program has read the mouse since the last call (called
+// as events are pumped), to tell play from the screens around it.
+void web_input_watch_mouse_reads();
 
 // Implemented by web_core.cpp: milliseconds the program has spent running
 // (not waiting in plat_sleep) since the page started, for the page's figures.

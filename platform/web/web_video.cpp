@@ -1,6 +1,9 @@
 // Presenting the 8-bit primary surface on the page's canvas: its indices go
-// through the palette into RGBA bytes, put on a 640 × 480 canvas that the
-// page scales with its aspect kept and nearest pixels.
+// through the palette into RGBA bytes, a 640 × 480 picture that is drawn on
+// the canvas scaled up by a whole factor with nearest pixels; the page then
+// scales the canvas down, smoothly, to the size that fits with the aspect
+// kept. Every stroke of the picture thus comes out the same width, as the
+// desktop's sharp scaling does.
 #include <emscripten.h>
 
 #include <vector>
@@ -17,24 +20,41 @@ constexpr double REFRESH_INTERVAL_MS = 16;
 // themselves, and a refresh between them would only show the same frame again.
 constexpr double FLIPS_KEEP_FRESH_MS = 50;
 
+// --- this module's state: the picture and when it was last shown ---------------------
 std::vector<uint32_t> rgba;     // the picture as the canvas takes it
 double last_refresh = -1e9;     // performance.now() of the last present
 double last_flip = -1e9;        // performance.now() of the last flip's present
 uint32_t flips = 0;             // flips presented since the page started
 
-// Puts the picture on the canvas (sized to it) and tells the page about the
-// flip: its number (0 for a refresh) and the program's running time so far.
+// Puts the picture on the canvas and tells the page about the flip: its
+// number (0 for a refresh) and the program's running time so far. The
+// picture itself is kept as Module.picture (a canvas of its own size); the
+// page's canvas holds it scaled up by the smallest whole factor that reaches
+// the size it is shown at, in device pixels.
 EM_JS(void, web_put_picture, (const uint32_t* pixels, int width, int height, int flip,
                               double busy_ms), {
     var canvas = document.getElementById('canvas');
     if (!canvas) return;
-    if (canvas.width != width || canvas.height != height) {
-        canvas.width = width;
-        canvas.height = height;
+    var picture = Module.picture;
+    if (!picture || picture.width != width || picture.height != height) {
+        picture = Module.picture = document.createElement('canvas');
+        picture.width = width;
+        picture.height = height;
+        Module.pictureContext = picture.getContext('2d');
     }
-    if (!Module.canvasContext) Module.canvasContext = canvas.getContext('2d');
     var bytes = new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4);
-    Module.canvasContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    Module.pictureContext.putImageData(new ImageData(bytes, width, height), 0, 0);
+    var shown = canvas.getBoundingClientRect();
+    var fit = Math.min(shown.width / width, shown.height / height) * (window.devicePixelRatio || 1);
+    // Past 8 the picture is large enough for smooth scaling to stay sharp.
+    var factor = Math.max(1, Math.min(8, Math.ceil(fit - 1e-6) || 1));
+    if (canvas.width != width * factor || canvas.height != height * factor) {
+        canvas.width = width * factor;
+        canvas.height = height * factor;
+    }
+    var context = canvas.getContext('2d');
+    context.imageSmoothingEnabled = false;
+    context.drawImage(picture, 0, 0, canvas.width, canvas.height);
     if (flip > 0 && typeof window.grumboFlipped == 'function') window.grumboFlipped(flip, busy_ms);
 });
 
