@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
         return 1;
     }
+    app_window_icon = &app_window_icon_image;
     int exit_code = app_main(plat_get_instance());
     if (!main_window) {
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
