@@ -141,6 +141,10 @@ SDL_Window* sdl_window() { return window_handle; }
 
 int32_t plat_init() {
     if (started) return PLAT_OK;
+    // The click that gives the window its focus back is the player's: SDL
+    // would drop it (it comes a moment after the focus under most window
+    // managers), and a paused game would wait for a second one.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     if (quiet_video_init() != 0) {
         common_set_error(std::string("no display available: ") + SDL_GetError());
         return PLAT_ERR_NO_DEVICE;
