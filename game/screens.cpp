@@ -26,7 +26,7 @@ const char* const story_lines[STORY_LINE_COUNT] = {
     "Only one missile battery is left to stand in their way, and you are the one to run it.",
     "Move the crosshair with the mouse and press the button to drop a missile where it points.",
     "Each burst knocks out every Grumbo it touches, and the factory keeps the missiles coming.",
-    "Missiles are unlimited, but if more than six Grumbos get past, you lose.",
+    "Missiles are unlimited, but the sixth Grumbo to get past means you lose.",
 };
 
 namespace {
