@@ -14,7 +14,7 @@ intptr_t window_proc(plat_window* window, uint32_t message, uintptr_t wparam, in
 // the system's default icon. The desktop program sets it before app_main.
 extern const plat_icon* app_window_icon;
 // The game's icon, drawn by tools/assetgen when the desktop program is built
-// (linked into that program only).
+// (linked into that program only, which is built with GRUMBO_WINDOW_ICON).
 extern const plat_icon app_window_icon_image;
 
 // Registers the class, creates the window, runs the game and its message
