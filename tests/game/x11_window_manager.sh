@@ -35,10 +35,13 @@ window=$(x11_wait_window)
 sleep 1
 
 # The icon: the generated 64 × 64 picture, not a stand-in.
+# (The display may replace the window it started with: look at each one.)
 icon=""
-for _ in $(seq 1 50); do
-  icon=$(xprop -id "$(x11_find_window)" _NET_WM_ICON 2>/dev/null | head -c 200)
-  echo "$icon" | grep -q '64 x 64' && break
+for _ in $(seq 1 150); do
+  for id in $(xdotool search --name '^Lumo Game Console$' 2>/dev/null); do
+    icon=$(xprop -id "$id" _NET_WM_ICON 2>/dev/null | head -c 200)
+    echo "$icon" | grep -q '64 x 64' && break 2
+  done
   sleep 0.1
 done
 echo "icon: ${icon:0:60}..."
