@@ -154,6 +154,9 @@ TEST(GameStory, TenLinesOfTheGivenLengthsFitTheScreen) {
     const std::string rule = story_lines[STORY_LINE_COUNT - 1];
     EXPECT_NE(rule.find("unlimited"), std::string::npos);
     EXPECT_NE(rule.find("six"), std::string::npos);
+    // The game ends at the sixth past (GRUMBOS_PAST_LIMIT), not after it.
+    static_assert(GRUMBOS_PAST_LIMIT == 6);
+    EXPECT_EQ(rule.find("more than"), std::string::npos) << rule;
 }
 
 // Counts of many digits are drawn in full, each number at its own place.
