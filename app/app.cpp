@@ -7,6 +7,8 @@ constexpr const char* WINDOW_CLASS_NAME = "DIRIVUDIV";
 constexpr const char* WINDOW_TITLE = "Lumo Game Console";
 }  // namespace
 
+const plat_icon* app_window_icon = nullptr;
+
 intptr_t window_proc(plat_window* window, uint32_t message, uintptr_t wparam, intptr_t lparam) {
     switch (message) {
     case PLAT_WM_CREATE:
@@ -31,6 +33,7 @@ int app_main(plat_instance instance) {
     window_class.cursor = PLAT_IDC_ARROW;
     window_class.background_brush = PLAT_BLACK_BRUSH;
     window_class.class_name = WINDOW_CLASS_NAME;
+    window_class.icon_image = app_window_icon;
     if (plat_register_class(&window_class) != PLAT_OK) return 0;
 
     plat_window* window = plat_create_window(0, WINDOW_CLASS_NAME, WINDOW_TITLE,

@@ -10,6 +10,13 @@
 // close request (PLAT_WM_DESTROY) posts the quit message.
 intptr_t window_proc(plat_window* window, uint32_t message, uintptr_t wparam, intptr_t lparam);
 
+// The icon picture given to the window's class; null (the start value) keeps
+// the system's default icon. The desktop program sets it before app_main.
+extern const plat_icon* app_window_icon;
+// The game's icon, drawn by tools/assetgen when the desktop program is built
+// (linked into that program only, which is built with GRUMBO_WINDOW_ICON).
+extern const plat_icon app_window_icon_image;
+
 // Registers the class, creates the window, runs the game and its message
 // loop; returns the program's exit code (0 after the quit message, 0 when the
 // window cannot be made).

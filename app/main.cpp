@@ -68,6 +68,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
         return 1;
     }
+#if defined(GRUMBO_WINDOW_ICON)
+    // The desktop program carries the generated icon (a page shows its own).
+    app_window_icon = &app_window_icon_image;
+#endif
     int exit_code = app_main(plat_get_instance());
     if (!main_window) {
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());

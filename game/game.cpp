@@ -25,10 +25,8 @@ constexpr int32_t SCREEN_BITS = 8;
 // Milliseconds per play frame: the game's speed.
 constexpr uint32_t PLAY_FRAME_MS = 25;
 
-bool escape_down() { return plat_key_down(PLAT_VK_ESCAPE) != 0; }
-
 // After a title screen: Escape (or the gamepad's Back), or the window closed while it ran.
-bool quit_wanted() { return escape_down() || gamepad.back || plat_close_requested(); }
+bool quit_wanted() { return escape_hit() || gamepad.back || plat_close_requested(); }
 
 // Runs a title screen; true when play goes on. A player leaving it gets the
 // close request as the screen ends, and the check after it posts one more
@@ -80,12 +78,19 @@ int game_main() {
     if (paused != PAUSE_NONE) return 1;
     clock_start();
     surface_fill(back_surface, 0);
+    const bool new_game = level == 0;
     level_advance();
+    // Closed during the wipe or the banner: no frame follows, the loop ends
+    // at the quit message the close request leads to.
+    if (plat_close_requested()) return 1;
+    // Clicks and motion made before play began (on the title screen, during
+    // the summary, the wipe or the banner) launch and move nothing.
+    if (new_game) mouse_read();
     keyboard_read();
     volume_keys(keyboard_state);
     gamepad_update();
     // The frame goes on: the close request is handled by the next pass of the loop.
-    if (escape_down() || gamepad.back) game_post_close_request();
+    if (escape_hit() || gamepad.back) game_post_close_request();
     player_input();
     bob_draw_scaled(&background_sprite, SCREEN_WIDTH, SCREEN_HEIGHT, back_surface);
     wave_update();

@@ -1,6 +1,7 @@
 #include "game/pause.h"
 
 #include "game/gamepad.h"
+#include "game/screens.h"
 #include "game/text_colours.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"
@@ -17,8 +18,10 @@ namespace {
 // The band behind the notice, so it reads over any picture.
 constexpr int32_t BAND_HEIGHT = 40;
 
-// A press was seen since the focus came back; its release resumes.
+// A press was seen while paused; its release, with the window active, resumes.
 bool resume_armed = false;
+// Whether the window was active at the previous paused pass.
+bool was_active = false;
 
 // Down now, or clicked since the last look.
 bool clicked() {
@@ -56,6 +59,7 @@ void notice_draw() {
 void pause_enter() {
     game_paused = 1;
     resume_armed = false;
+    was_active = false;
     sound_pause_all();
     mouse_release();
     plat_show_cursor(1);
@@ -82,16 +86,20 @@ int pause_pass(uint32_t frame_ms) {
     clock_start();
     keyboard_read();
     gamepad_update();
-    const int result = plat_key_down(PLAT_VK_ESCAPE) || gamepad.back ? PAUSE_LEAVE : PAUSE_HELD;
+    const int result = escape_hit() || gamepad.back ? PAUSE_LEAVE : PAUSE_HELD;
     const bool active = plat_window_active() != 0;
-    const bool pressed = clicked() || any_key_down() || gamepad.fire || gamepad.start;
-    if (active && pressed) {
+    // A button press reaches the window only when the pointer is on it: it
+    // counts even before the focus is back, so the click that brings the
+    // focus back resumes (window systems may report the focus after it).
+    const bool click = clicked();
+    const bool other_press = any_key_down() || gamepad.fire || gamepad.start;
+    if (was_active && !active) resume_armed = false;  // switched away again before the release
+    was_active = active;
+    if (click || (active && other_press)) {
         resume_armed = true;
     } else if (active && resume_armed) {
         pause_leave();
         return result;
-    } else if (!active) {
-        resume_armed = false;
     }
     clock_wait(frame_ms);
     return result;
@@ -110,4 +118,5 @@ void pause_wait_while_inactive(uint32_t frame_ms) {
 void pause_reset() {
     game_paused = 0;
     resume_armed = false;
+    was_active = false;
 }

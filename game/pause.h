@@ -3,7 +3,8 @@
 // sounds wait where they are, the mouse is let go and the frozen picture
 // says "PAUSED - CLICK TO CONTINUE". Getting the focus back does not resume
 // by itself: a click, a key or a gamepad button, once let go, does, and the
-// mouse is taken again.
+// mouse is taken again. The click that gives the window its focus back is
+// enough (window systems may report the focus after it); it launches nothing.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +18,7 @@ extern int32_t game_paused;
 // What pause_pass did.
 constexpr int PAUSE_NONE = 0;   // nothing: run the frame as usual
 constexpr int PAUSE_HELD = 1;   // a paused pass: the frame must not run
-constexpr int PAUSE_LEAVE = 2;  // a paused pass in which Escape or Back was down
+constexpr int PAUSE_LEAVE = 2;  // a paused pass in which Escape was hit or Back was down
 
 // One pass of the message loop while paused, of frame_ms milliseconds.
 // Pauses when the window is not active.

@@ -26,7 +26,7 @@ const char* const story_lines[STORY_LINE_COUNT] = {
     "Only one missile battery is left to stand in their way, and you are the one to run it.",
     "Move the crosshair with the mouse and press the button to drop a missile where it points.",
     "Each burst knocks out every Grumbo it touches, and the factory keeps the missiles coming.",
-    "Missiles are unlimited, but if more than six Grumbos get past, you lose.",
+    "Missiles are unlimited, but the sixth Grumbo to get past means you lose.",
 };
 
 namespace {
@@ -150,7 +150,24 @@ void story_step(title_state* state) {
     }
 }
 
+// Sleeps this long at a time while holding the screen: short enough that a
+// close is answered at once, long enough that the pause keeps its length.
+constexpr uint32_t HOLD_SLICE_MS = 20;
+
 }  // namespace
+
+bool space_hit() { return keyboard_pressed(PLAT_KEY_SPACE) || plat_key_down(PLAT_VK_SPACE); }
+bool escape_hit() { return keyboard_pressed(PLAT_KEY_ESCAPE) || plat_key_down(PLAT_VK_ESCAPE); }
+
+void screen_hold(uint32_t ms) {
+    // Counted in sleeps, not by reading the clock, so the pause lasts exactly
+    // as long as one sleep of `ms` would.
+    while (ms > 0 && !plat_close_requested()) {
+        const uint32_t slice = ms < HOLD_SLICE_MS ? ms : HOLD_SLICE_MS;
+        plat_sleep(slice);
+        ms -= slice;
+    }
+}
 
 int32_t title_screen() {
     title_state state{};
@@ -189,13 +206,13 @@ int32_t title_screen() {
         volume_keys(keyboard_state);
         volume_note_draw(back_surface);
         gamepad_update();
-        if (plat_key_down(PLAT_VK_SPACE) || gamepad.start) {
+        if (space_hit() || gamepad.start) {
             sound_stop_all();
             return TITLE_PLAY;
         }
         // Closing the window ends the title screen as Escape does: this
         // loop handles no messages, so the close request would wait.
-        if (plat_key_down(PLAT_VK_ESCAPE) || gamepad.back || plat_close_requested()) {
+        if (escape_hit() || gamepad.back || plat_close_requested()) {
             sound_stop_all();
             return TITLE_LEAVE;
         }
@@ -215,15 +232,15 @@ void level_banner_draw(int32_t level, int32_t warn_of_minis) {
 void game_over_summary_draw(int32_t kills, int32_t missiles_used, int32_t hit_ratio) {
     int32_t y = SUMMARY_Y;
     text_draw_rgb("GRUMBO KICKED YOUR ACE!", SUMMARY_X, y, TEXT_RED, primary_surface);
-    plat_sleep(SUMMARY_LINE_PAUSE_MS);
+    screen_hold(SUMMARY_LINE_PAUSE_MS);
     y += SUMMARY_LINE_GAP;
     text_draw_rgb("BUT YOU GOT               Of THEM", SUMMARY_X, y, TEXT_RED, primary_surface);
     number_in_gap(kills, SUMMARY_KILLS_X, y, "BUT YOU GOT               ");
-    plat_sleep(SUMMARY_LINE_PAUSE_MS);
+    screen_hold(SUMMARY_LINE_PAUSE_MS);
     y += SUMMARY_LINE_GAP;
     text_draw_rgb("YOU USED               MISSLES", SUMMARY_X, y, TEXT_RED, primary_surface);
     number_in_gap(missiles_used, SUMMARY_USED_X, y, "YOU USED               ");
-    plat_sleep(SUMMARY_LINE_PAUSE_MS);
+    screen_hold(SUMMARY_LINE_PAUSE_MS);
     y += SUMMARY_LINE_GAP;
     text_draw_rgb("YOUR HIT/MISS RATIO WAS:            %", SUMMARY_X, y, TEXT_RED,
                   primary_surface);

@@ -235,7 +235,7 @@ void game_lost() {
         minis[i].status = MINI_IDLE;
     }
     for (bob& missile : missiles) missile.status = MISSILE_STATE_READY;
-    plat_sleep(GAME_OVER_PAUSE_MS);
+    screen_hold(GAME_OVER_PAUSE_MS);
     game_over = true;
     kills = 0;
     player_game_lost();
@@ -255,7 +255,7 @@ void level_advance() {
     ++level;
     level_banner_draw(level, level == FIRST_MINI_LEVEL);
     if (spawn_interval > SPAWN_INTERVAL_MIN) spawn_interval -= SPAWN_INTERVAL_STEP;
-    plat_sleep(LEVEL_PAUSE_MS);
+    screen_hold(LEVEL_PAUSE_MS);
     spawned_count = 0;
     wave_size = level * WAVE_GROWTH < GRUMBO_SLOTS ? level * WAVE_GROWTH : GRUMBO_SLOTS;
     for (int32_t i = 0; i < wave_size; ++i) {

@@ -51,6 +51,9 @@ int32_t palette_save_file(const char* file_name, const plat_palette_entry* palet
 /// Runs transition `effect` (0–8, others do nothing) to its end. Effects 2–5
 /// draw into locked 8-bit screen memory of display_height rows of `pitch`
 /// bytes; with null memory they do nothing. The palette effects ignore it.
+/// Once the window system has asked to close (plat_close_requested) the
+/// effect stops after its current step: a program that is ending does not
+/// wait for it.
 void transition_run(int32_t effect, uint8_t* memory, int32_t pitch);
 
 GRUMBO_API_END

@@ -5,6 +5,7 @@
 #include "gfx/palette.h"
 #include "gfx/primitives.h"
 #include "gfx/random.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -16,12 +17,15 @@ constexpr int64_t DISSOLVE_PASSES = 4;
 uint8_t drop(uint8_t value, int32_t amount) { return value > amount ? value - amount : 0; }
 uint8_t rise(uint8_t value, int32_t amount) { return value + amount < 255 ? value + amount : 255; }
 
+// False once the window was closed: the rest of an effect is not waited for.
+bool going_on() { return plat_close_requested() == 0; }
+
 // One palette fade: `steps` times change every entry from `first` on, install
 // the palette and wait out the step.
 template <typename Change>
 void fade(int32_t steps, int32_t first, Change change) {
     plat_palette_entry work[PALETTE_SIZE];
-    for (int32_t step = 0; step < steps; ++step) {
+    for (int32_t step = 0; step < steps && going_on(); ++step) {
         clock_start();
         palette_get_all(work);
         for (int32_t i = first; i < PALETTE_SIZE; ++i) change(work[i]);
@@ -30,9 +34,12 @@ void fade(int32_t steps, int32_t first, Change change) {
     }
 }
 
-void wait_step() {
+// Waits out one step of a wipe; false when the effect is to stop instead.
+bool wait_step() {
+    if (!going_on()) return false;
     clock_start();
     clock_wait(TRANSITION_STEP_MS);
+    return true;
 }
 
 void columns_pair(int32_t s, int32_t width, int32_t height, uint8_t* memory, int32_t pitch) {
@@ -77,14 +84,14 @@ void transition_run(int32_t effect, uint8_t* memory, int32_t pitch) {
     case TRANSITION_WIPE_VERTICAL:
         if (!memory_ok) break;
         for (int32_t s = 0; s < width / 2; s += 2) {
-            wait_step();
+            if (!wait_step()) break;
             columns_pair(s, width, height, memory, pitch);
         }
         break;
     case TRANSITION_WIPE_HORIZONTAL:
         if (!memory_ok) break;
         for (int32_t s = 0; s < height / 2; s += 2) {
-            wait_step();
+            if (!wait_step()) break;
             rows_pair(s, width, height, memory, pitch);
         }
         break;
@@ -102,7 +109,7 @@ void transition_run(int32_t effect, uint8_t* memory, int32_t pitch) {
     case TRANSITION_WIPE_ALL:
         if (!memory_ok) break;
         for (int32_t s = 0; s < width / 2; s += 2) {
-            wait_step();
+            if (!wait_step()) break;
             // The rows meet in the middle first, then start over from the edges.
             int32_t r = height / 2 > 0 ? s % (height / 2) : 0;
             rows_pair(r, width, height, memory, pitch);

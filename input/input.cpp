@@ -18,6 +18,9 @@ joystick_state_record joystick_state{};
 
 namespace {
 
+// The presses the latest keyboard_read took in, 0x80 each (keyboard_pressed).
+uint8_t keyboard_presses[256] = {};
+
 // Both system devices are read in the background without exclusive use.
 constexpr uint32_t COOPERATIVE_FLAGS = PLAT_DISCL_BACKGROUND | PLAT_DISCL_NONEXCLUSIVE;
 
@@ -75,7 +78,10 @@ void input_shutdown() {
     input_object = nullptr;
 }
 
-int keyboard_init() { return open_system_device(PLAT_GUID_SYS_KEYBOARD, plat_df_keyboard, keyboard_device); }
+int keyboard_init() {
+    std::memset(keyboard_presses, 0, sizeof keyboard_presses);
+    return open_system_device(PLAT_GUID_SYS_KEYBOARD, plat_df_keyboard, keyboard_device);
+}
 int mouse_init() { return open_system_device(PLAT_GUID_SYS_MOUSE, plat_df_mouse, mouse_device); }
 
 int32_t joystick_enum_callback(const plat_input_device_instance* instance, void* context) {
@@ -114,7 +120,15 @@ int joystick_init(int32_t min_x, int32_t max_x, int32_t min_y, int32_t max_y) {
     return 1;
 }
 
-int keyboard_read() { return read_system_device(keyboard_device, keyboard_state, sizeof keyboard_state); }
+int keyboard_read() {
+    const int read = read_system_device(keyboard_device, keyboard_state, sizeof keyboard_state);
+    if (!read || plat_input_device_get_presses(keyboard_device, sizeof keyboard_presses,
+                                               keyboard_presses) != PLAT_OK)
+        std::memset(keyboard_presses, 0, sizeof keyboard_presses);
+    return read;
+}
+
+int keyboard_pressed(uint8_t key) { return (keyboard_presses[key] & INPUT_DOWN) != 0 ? 1 : 0; }
 int mouse_read() { return read_system_device(mouse_device, &mouse_state, sizeof mouse_state); }
 
 int joystick_read() {
@@ -132,6 +146,9 @@ int joystick_read() {
                : 0;
 }
 
-void keyboard_release() { release_device(keyboard_device); }
+void keyboard_release() {
+    release_device(keyboard_device);
+    std::memset(keyboard_presses, 0, sizeof keyboard_presses);
+}
 void mouse_release() { release_device(mouse_device); }
 void joystick_release() { release_device(joystick_device); }

@@ -76,10 +76,19 @@ int mouse_init();
 int joystick_init(int32_t min_x, int32_t max_x, int32_t min_y, int32_t max_y);
 
 /// Fill keyboard_state / mouse_state; without a device, zero the record and return 0.
+/// A key or button that went down and up again since the previous read is
+/// reported down by this read.
 ///@{
 int keyboard_read();
 int mouse_read();
 ///@}
+/// Whether `key` (a PLAT_KEY_* code) went down since the read before the
+/// latest keyboard_read: a press, not a held state. A key held down through
+/// both reads is not pressed; a tap that came and went between them is.
+/// Returns 1 for a press, else 0. Needs keyboard_init and then keyboard_read
+/// first; 0 without a keyboard device, before its first read and after a
+/// read that failed.
+int keyboard_pressed(uint8_t key);
 /// Polls and fills joystick_state; 0 without touching it while no joystick was found.
 int joystick_read();
 

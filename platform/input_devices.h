@@ -213,6 +213,12 @@ int32_t plat_input_device_poll(plat_input_device* device);
 /// The mouse's movement and a press that came and went since the previous
 /// read are reported once, by this read.
 int32_t plat_input_device_get_state(plat_input_device* device, uint32_t size, void* record);
+/// Fills `record` (exactly the data format's size; keyboards and mice) with
+/// the presses the latest plat_input_device_get_state took in: 0x80 for each
+/// key or button that went down at least once since the read before it (or
+/// the acquire), 0 for the others. A key held all along is 0; a tap that came
+/// and went between the two reads is 0x80. Before any read, all zero.
+int32_t plat_input_device_get_presses(plat_input_device* device, uint32_t size, void* record);
 /// Drops one reference; the last one unacquires and closes the device.
 void plat_input_device_release(plat_input_device* device);
 

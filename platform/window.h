@@ -58,6 +58,14 @@ constexpr int32_t PLAT_IDC_ARROW = 32512;
 constexpr int32_t PLAT_BLACK_BRUSH = 4;
 ///@}
 
+/// A picture for the window's icon: ARGB pixels (alpha in the top byte, 0 is
+/// transparent), top row first.
+struct plat_icon {
+    int32_t width;           ///< pixels across
+    int32_t height;          ///< rows
+    const uint32_t* pixels;  ///< width × height of them
+};
+
 struct plat_window;                  ///< one top-level window
 using plat_instance = void*;         ///< the program instance handed to the entry
 
@@ -77,6 +85,9 @@ struct plat_window_class {
     int32_t background_brush;  ///< PLAT_BLACK_BRUSH or 0
     const char* menu_name;     ///< null: no menu
     const char* class_name;    ///< the name windows are created by
+    /// The icon's picture, shown in the title bar and task bar where the
+    /// window system has them; null: the system's default icon.
+    const plat_icon* icon_image;
 };
 
 /// One message of the queue.
@@ -118,6 +129,8 @@ plat_window* plat_create_window(uint32_t ex_style, const char* class_name, const
                                 int32_t height, plat_instance instance);
 /// The title the window was created with (for tests and tools).
 const char* plat_window_title(const plat_window* window);
+/// The icon picture of the window's class, or null (for tests and tools).
+const plat_icon* plat_window_icon(const plat_window* window);
 /// Removes and returns the oldest message, after taking in pending OS events.
 /// Returns 1 when a message was stored in *out, 0 when the queue is empty. Never waits.
 int32_t plat_peek_message(plat_message* out);

@@ -8,7 +8,7 @@ build_dir=${1:-$root/build}
 shift || true
 
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libgtest-dev googletest
-          libbenchmark-dev libpng-dev xvfb xauth xdotool imagemagick sox
+          libbenchmark-dev libpng-dev xvfb xauth xdotool x11-utils openbox imagemagick sox
           clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils
           emscripten chromium doxygen)
 missing=()

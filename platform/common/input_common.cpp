@@ -129,6 +129,7 @@ void common_input_clear_pending() {
     for (plat_input_device* device : live_devices) {
         std::memset(device->motion, 0, sizeof device->motion);
         std::memset(device->pressed, 0, sizeof device->pressed);
+        std::memset(device->read_presses, 0, sizeof device->read_presses);
     }
 }
 
@@ -282,6 +283,7 @@ int32_t plat_input_device_acquire(plat_input_device* device) {
     device->acquired = true;
     std::memset(device->motion, 0, sizeof device->motion);
     std::memset(device->pressed, 0, sizeof device->pressed);
+    std::memset(device->read_presses, 0, sizeof device->read_presses);
     if (device->dev_type == PLAT_DEVTYPE_MOUSE) backend_input_mouse_acquire_changed();
     return PLAT_OK;
 }
@@ -323,6 +325,7 @@ int32_t plat_input_device_get_state(plat_input_device* device, uint32_t size, vo
     if (device->dev_type == PLAT_DEVTYPE_KEYBOARD) {
         auto* keys = static_cast<uint8_t*>(record);
         for (int i = 0; i < 256; ++i) keys[i] = (key_down[i] || device->pressed[i]) ? 0x80 : 0;
+        std::memcpy(device->read_presses, device->pressed, sizeof device->pressed);
         std::memset(device->pressed, 0, sizeof device->pressed);
         return PLAT_OK;
     }
@@ -335,6 +338,7 @@ int32_t plat_input_device_get_state(plat_input_device* device, uint32_t size, vo
             state.rgbButtons[i] = (button_down[i] || device->pressed[i]) ? 0x80 : 0;
         std::memcpy(record, &state, sizeof state);
         std::memset(device->motion, 0, sizeof device->motion);
+        std::memcpy(device->read_presses, device->pressed, sizeof device->pressed);
         std::memset(device->pressed, 0, sizeof device->pressed);
         ++mouse_reads;
         return PLAT_OK;
@@ -344,6 +348,27 @@ int32_t plat_input_device_get_state(plat_input_device* device, uint32_t size, vo
         return result;
     plat_joystick_state state{};
     read_joystick(device, raw, &state);
+    std::memcpy(record, &state, sizeof state);
+    return PLAT_OK;
+}
+
+int32_t plat_input_device_get_presses(plat_input_device* device, uint32_t size, void* record) {
+    if (!is_live(device) || !record) return PLAT_ERR_INVALID;
+    if (!device->has_format) return PLAT_ERR_INVALID;
+    uint32_t expected = device->dev_type == PLAT_DEVTYPE_KEYBOARD ? plat_df_keyboard.record_size
+                        : device->dev_type == PLAT_DEVTYPE_MOUSE  ? plat_df_mouse.record_size
+                                                                  : 0;
+    if (expected == 0) return PLAT_ERR_UNSUPPORTED;
+    if (size != expected) return PLAT_ERR_INVALID;
+    if (!device->acquired) return PLAT_ERR_NOT_ACQUIRED;
+    if (device->dev_type == PLAT_DEVTYPE_KEYBOARD) {
+        auto* keys = static_cast<uint8_t*>(record);
+        for (int i = 0; i < 256; ++i) keys[i] = device->read_presses[i] ? 0x80 : 0;
+        return PLAT_OK;
+    }
+    plat_mouse_state state{};
+    for (int i = 0; i < MOUSE_BUTTON_COUNT; ++i)
+        state.rgbButtons[i] = device->read_presses[i] ? 0x80 : 0;
     std::memcpy(record, &state, sizeof state);
     return PLAT_OK;
 }

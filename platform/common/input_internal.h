@@ -32,6 +32,7 @@ struct plat_input_device {
     // reads is lost or counted twice.
     int64_t motion[3] = {};                        // mouse x, y, wheel
     uint8_t pressed[256] = {};                     // keys or buttons that went down
+    uint8_t read_presses[256] = {};                // what the latest read took from `pressed`
 };
 
 // Raw state of one joystick: axes in -32768..32767, hats -1 (centred) or in

@@ -84,6 +84,9 @@ plat_window* plat_create_window(uint32_t, const char* class_name, const char* ti
     window->class_name = class_name;
     window->title = title ? title : "";
     window->proc = found->second.proc;
+    // A picture too small to show, or missing its pixels, is no icon.
+    const plat_icon* icon = found->second.icon_image;
+    if (icon && icon->pixels && icon->width > 0 && icon->height > 0) window->icon = icon;
     window->style = style;
     window->x = x;
     window->y = y;
@@ -97,6 +100,10 @@ plat_window* plat_create_window(uint32_t, const char* class_name, const char* ti
 
 const char* plat_window_title(const plat_window* window) {
     return window ? window->title.c_str() : "";
+}
+
+const plat_icon* plat_window_icon(const plat_window* window) {
+    return window ? window->icon : nullptr;
 }
 
 int32_t plat_peek_message(plat_message* out) {

@@ -10,6 +10,7 @@ struct plat_window {
     std::string class_name;
     std::string title;
     plat_window_proc proc = nullptr;
+    const plat_icon* icon = nullptr;  // the class's icon picture, or null
     uint32_t style = 0;
     int32_t x = 0, y = 0, width = 0, height = 0;
     void* backend = nullptr;  // the back end's counterpart (an SDL window), null if it keeps none

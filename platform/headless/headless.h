@@ -22,7 +22,9 @@ void headless_set_ticks(uint32_t ticks);
 uint64_t headless_slept_ms();
 /// Calls of plat_yield since the last reset (they leave the clock as it is).
 uint64_t headless_yields();
-/// Scripted immediate key state, by virtual key code.
+/// Scripted immediate key state, by virtual key code. Escape, space, Return,
+/// letters and digits also go down or up on the keyboard device, as a real key
+/// does (headless_input_set_key moves the keyboard device only).
 void headless_set_key(int32_t virtual_key, bool down);
 /// Called with the clock's new value whenever the clock advances; lets a test
 /// press and release keys at given times. Null removes it.

@@ -1,8 +1,11 @@
 // SDL2 back end: start-up, the window, the event pump, key state, ticks and sleep.
+#include <cstdio>
 #include <string>
 
 #if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 #endif
 #if defined(__linux__)
 #include <sys/syscall.h>
@@ -19,6 +22,9 @@ namespace {
 // The size of the window when Alt+Enter takes it out of full screen.
 constexpr int WINDOWED_WIDTH = 640;
 constexpr int WINDOWED_HEIGHT = 480;
+// The smallest window the player can resize it to.
+constexpr int MINIMUM_WIDTH = 160;
+constexpr int MINIMUM_HEIGHT = 120;
 
 bool started = false;                 // SDL's video subsystem is up
 
@@ -37,6 +43,7 @@ void toggle_fullscreen() {
     bool fullscreen = SDL_GetWindowFlags(window_handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (fullscreen) {
         SDL_SetWindowFullscreen(window_handle, 0);
+        SDL_SetWindowResizable(window_handle, SDL_TRUE);
         SDL_SetWindowSize(window_handle, WINDOWED_WIDTH, WINDOWED_HEIGHT);
         SDL_SetWindowPosition(window_handle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     } else {
@@ -93,11 +100,49 @@ void ask_for_short_slices() {
 void ask_for_short_slices() {}
 #endif
 
+// Starts SDL's video with stderr shut: with no display, the display
+// libraries SDL tries each write their own complaint there (Wayland's
+// "XDG_RUNTIME_DIR is invalid"), while the program says what matters in
+// one line of its own.
+int quiet_video_init() {
+#if defined(__unix__) || defined(__APPLE__)
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int sink = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && sink >= 0) dup2(sink, STDERR_FILENO);
+    if (sink >= 0) close(sink);
+    const int result = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+    if (saved >= 0) {
+        std::fflush(stderr);
+        dup2(saved, STDERR_FILENO);
+        close(saved);
+    }
+    return result;
+#else
+    return SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER);
+#endif
+}
+
+// The window's icon, from the picture its class names.
+void set_icon(SDL_Window* window, const plat_icon* icon) {
+    if (!icon) return;
+    SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(icon->pixels), icon->width, icon->height, 32, icon->width * 4,
+        SDL_PIXELFORMAT_ARGB8888);
+    if (!picture) return;
+    SDL_SetWindowIcon(window, picture);  // SDL keeps its own copy
+    SDL_FreeSurface(picture);
+}
+
 }  // namespace
 
 int32_t backend_core_init() {
     if (started) return PLAT_OK;
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+    // The click that gives the window its focus back is the player's: SDL
+    // would drop it (it comes a moment after the focus under most window
+    // managers), and a paused game would wait for a second one.
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (quiet_video_init() != 0) {
         common_set_error(std::string("no display available: ") + SDL_GetError());
         return PLAT_ERR_NO_DEVICE;
     }
@@ -142,8 +187,8 @@ int32_t backend_window_open(plat_window* window) {
     SDL_Window* window_handle = nullptr;
     if (plat_current_settings()->windowed) {
         window_handle = SDL_CreateWindow(window->title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                         SDL_WINDOWPOS_CENTERED, WINDOWED_WIDTH,
-                                         WINDOWED_HEIGHT, SDL_WINDOW_SHOWN);
+                                         SDL_WINDOWPOS_CENTERED, WINDOWED_WIDTH, WINDOWED_HEIGHT,
+                                         SDL_WINDOW_SHOWN | SDL_WINDOW_RESIZABLE);
     } else {
         SDL_Rect bounds;
         if (SDL_GetDisplayBounds(0, &bounds) != 0)
@@ -156,6 +201,10 @@ int32_t backend_window_open(plat_window* window) {
         return PLAT_ERR_GENERIC;
     }
     window->backend = window_handle;
+    set_icon(window_handle, window->icon);
+    // A window the player resizes shows the picture by the same scale rule;
+    // below this size there would be little left to see.
+    SDL_SetWindowMinimumSize(window_handle, MINIMUM_WIDTH, MINIMUM_HEIGHT);
     return PLAT_OK;
 }
 
@@ -179,6 +228,9 @@ void backend_window_pump() {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
                 common_post_system_close();
+            } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // Resized: the picture is laid out anew for the new size.
+                sdl_video_refresh(true);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 if (plat_window* window = common_main_window())
                     plat_post_message(window, PLAT_WM_PAINT, 0, 0);

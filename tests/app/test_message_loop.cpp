@@ -76,6 +76,30 @@ TEST_F(MessageLoop, CreatesTheTitledWindowAndRunsFramesWithoutMessages) {
     EXPECT_EQ(app_instance, plat_get_instance());
 }
 
+// The window carries the icon picture the program gave (the desktop program
+// gives the generated one); a picture without pixels is no icon.
+TEST_F(MessageLoop, TheWindowCarriesTheIconItWasGiven) {
+    const uint32_t pixels[4] = {0, 0xFF102030u, 0xFF405060u, 0};
+    const plat_icon good{2, 2, pixels}, empty{2, 2, nullptr};
+    const struct {
+        const plat_icon* given;
+        const plat_icon* expected;
+    } cases[] = {{&good, &good}, {&empty, nullptr}, {nullptr, nullptr}};
+    for (const auto& c : cases) {
+        plat_quit();
+        app_window_icon = c.given;
+        const plat_icon* seen = &empty;
+        script = {};
+        script.on_frame = [&seen](int) {
+            seen = plat_window_icon(main_window);
+            return 0;
+        };
+        app_main(plat_get_instance());
+        EXPECT_EQ(seen, c.expected);
+    }
+    app_window_icon = nullptr;
+}
+
 TEST_F(MessageLoop, WaitingMessageIsHandledBeforeThatPassesFrame) {
     // A close request waits before the first pass: the pass dispatches it
     // (the window procedure posts the quit message) and only then runs its frame.

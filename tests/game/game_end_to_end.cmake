@@ -1,6 +1,6 @@
 # The end-to-end tests run the real program (entry and message loop included)
 # through the replay engine, in the folder of the generated assets.
-foreach(test_name test_game_end_to_end test_game_pause_pad_volume)
+foreach(test_name test_game_end_to_end test_game_pause_pad_volume test_game_input_edges)
   if(TARGET ${test_name})
     target_link_libraries(${test_name} PRIVATE grumbo_replay_engine)
     target_compile_definitions(${test_name} PRIVATE GRUMBO_TEST_ASSET_DIR="${GRUMBO_ASSET_DIR}")

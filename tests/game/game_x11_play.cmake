@@ -29,3 +29,10 @@ if(GRUMBO_SANITIZE)
       "ASAN_OPTIONS=detect_leaks=1:abort_on_error=1;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tools/lsan-suppressions.txt:print_suppressions=0")
   endif()
 endif()
+
+# Under a window manager: the icon, the click that brings the focus back
+# resumes, and a resized window keeps the scale rule.
+grumbo_add_x11_test(game_x11_window_manager
+  COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/x11_window_manager.sh $<TARGET_FILE:grumbo>
+          ${GRUMBO_ASSET_DIR} ${CMAKE_CURRENT_BINARY_DIR}/game_x11_window_manager.png
+  TIMEOUT 150)

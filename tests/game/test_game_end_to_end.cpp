@@ -108,7 +108,9 @@ TEST_F(GameEndToEnd, TitlePlayIntoLevelFourLoseSummaryTitleEscape) {
     replay_script script;   // the player is written in code: no events
     replay_options options;
     options.grace_frames = 30000;
+    uint64_t quiet_ms = 0;   // game time since the last picture was shown
     options.on_frame = [&](uint64_t frame) {
+        quiet_ms = 0;
         switch (at) {
         case phase::first_title: {
             // The figure waves at 808 (the fire burns on, so look where only it is)
@@ -162,9 +164,13 @@ TEST_F(GameEndToEnd, TitlePlayIntoLevelFourLoseSummaryTitleEscape) {
         }
     };
     options.on_time = [&](uint64_t, uint32_t step) {
-        if (step < 2000) return;
+        // Pauses hold the picture: a banner is complete 3 s after the last
+        // frame (its wipe takes about 1.9 s), the summary 5 s after.
+        quiet_ms += step;
+        if (quiet_ms < 3000) return;
         const std::vector<uint8_t> now = screen_now();
         if (level == 0 && kills_at_loss >= 0 && !summary_checked) {
+            if (quiet_ms < 5000) return;
             // The rules have ended the game; the summary is on screen for 2000 ms.
             summary_checked = true;
             ratio_at_loss = hit_ratio;

@@ -154,6 +154,9 @@ TEST(GameStory, TenLinesOfTheGivenLengthsFitTheScreen) {
     const std::string rule = story_lines[STORY_LINE_COUNT - 1];
     EXPECT_NE(rule.find("unlimited"), std::string::npos);
     EXPECT_NE(rule.find("six"), std::string::npos);
+    // The game ends at the sixth past (GRUMBOS_PAST_LIMIT), not after it.
+    static_assert(GRUMBOS_PAST_LIMIT == 6);
+    EXPECT_EQ(rule.find("more than"), std::string::npos) << rule;
 }
 
 // Counts of many digits are drawn in full, each number at its own place.
@@ -191,23 +194,27 @@ TEST_F(GameScreens, LevelBannerShowsTheNumberAndTheWarningWhenAsked) {
     }
 }
 
-// Each line appears before its pause, the next one only after it.
+// Each line appears before its pause, the next one only after it: while the
+// clock runs through the first second one line shows, through the second
+// two, through the third three.
 TEST_F(GameScreens, SummaryShowsItsLinesOneSecondApart) {
     surface_fill(primary_surface, 0);
-    struct pause_watch { std::vector<int32_t> lines_at_pause; uint32_t last; };
-    pause_watch watch{{}, headless_now()};
+    struct pause_watch { std::vector<int32_t> lines_by_second; uint32_t start; bool steady; };
+    pause_watch watch{std::vector<int32_t>(3, -1), headless_now(), true};
     headless_set_tick_hook(
         [](uint32_t now, void* user) {
             auto* w = static_cast<pause_watch*>(user);
-            if (now - w->last >= 1000) {
-                std::vector<uint8_t> screen;
-                headless_read_indices(&screen, nullptr, nullptr, nullptr);
-                int32_t lines = 0;
-                for (int32_t y : {240, 280, 320, 360})
-                    if (!box_blank(screen, 190, y, 300, text_height())) ++lines;
-                w->lines_at_pause.push_back(lines);
-            }
-            w->last = now;
+            std::vector<uint8_t> screen;
+            headless_read_indices(&screen, nullptr, nullptr, nullptr);
+            int32_t lines = 0;
+            for (int32_t y : {240, 280, 320, 360})
+                if (!box_blank(screen, 190, y, 300, text_height())) ++lines;
+            // The clock has just reached `now`: the pause it ends is second (now - start - 1) / 1000.
+            const uint32_t second = (now - w->start - 1) / 1000;
+            if (second >= 3) return;
+            int32_t& seen = w->lines_by_second[second];
+            if (seen >= 0 && seen != lines) w->steady = false;
+            seen = lines;
         },
         &watch);
     const uint64_t slept_before = headless_slept_ms();
@@ -215,7 +222,8 @@ TEST_F(GameScreens, SummaryShowsItsLinesOneSecondApart) {
     headless_set_tick_hook(nullptr, nullptr);
 
     EXPECT_EQ(headless_slept_ms() - slept_before, 3000u);
-    EXPECT_EQ(watch.lines_at_pause, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(watch.lines_by_second, (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_TRUE(watch.steady) << "a line appeared in the middle of a pause";
     std::vector<uint8_t> screen;
     headless_read_indices(&screen, nullptr, nullptr, nullptr);
     EXPECT_TRUE(text_shown(screen, "GRUMBO KICKED YOUR ACE!", 190, 240, TEXT_RED));

@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "input/input.h"
 #include "platform/headless/headless.h"
@@ -122,6 +123,54 @@ TEST_F(InputLayer, KeyboardReportsHeldKeysAndATapOnce) {
     ASSERT_EQ(keyboard_read(), 1);
     EXPECT_EQ(keyboard_state[PLAT_KEY_SPACE], 0x80);
     EXPECT_EQ(keyboard_state[PLAT_KEY_ESCAPE], 0);
+}
+
+// keyboard_pressed: a press between two reads, not a held state. Each step
+// changes keys, then reads, then asks about Space.
+TEST_F(InputLayer, KeyboardPressedReportsAPressBetweenTwoReadsOnly) {
+    EXPECT_EQ(keyboard_pressed(PLAT_KEY_SPACE), 0) << "no keyboard";
+    ASSERT_EQ(input_init(), 1);
+    headless_input_set_key(PLAT_KEY_SPACE, true);   // before the keyboard opens: not its
+    ASSERT_EQ(keyboard_init(), 1);
+    EXPECT_EQ(keyboard_pressed(PLAT_KEY_SPACE), 0) << "before the first read";
+    headless_input_set_key(PLAT_KEY_SPACE, false);
+
+    struct step {
+        const char* what;
+        std::vector<bool> changes;   // Space down or up, in order, before the read
+        int pressed;
+    };
+    const step steps[] = {
+        {"nothing", {}, 0},
+        {"a tap between two reads", {true, false}, 1},
+        {"the tap is reported once", {}, 0},
+        {"goes down and stays", {true}, 1},
+        {"held through the next read", {}, 0},
+        {"let go and pressed again between reads", {false, true}, 1},
+        {"let go", {false}, 0},
+    };
+    for (const step& s : steps) {
+        for (bool down : s.changes) headless_input_set_key(PLAT_KEY_SPACE, down);
+        ASSERT_EQ(keyboard_read(), 1) << s.what;
+        EXPECT_EQ(keyboard_pressed(PLAT_KEY_SPACE), s.pressed) << s.what;
+        EXPECT_EQ(keyboard_pressed(PLAT_KEY_ESCAPE), 0) << s.what;
+    }
+    // The headless back end's scripted immediate key is a key event too.
+    headless_set_key(PLAT_VK_SPACE, true);
+    headless_set_key(PLAT_VK_SPACE, false);
+    ASSERT_EQ(keyboard_read(), 1);
+    EXPECT_EQ(keyboard_pressed(PLAT_KEY_SPACE), 1);
+
+    // A read that fails reports no press, nor does a released keyboard.
+    headless_input_set_key(PLAT_KEY_SPACE, true);
+    headless_input_fail(headless_input_call::get_state, PLAT_ERR_GENERIC);
+    EXPECT_EQ(keyboard_read(), 0);
+    EXPECT_EQ(keyboard_pressed(PLAT_KEY_SPACE), 0);
+    headless_input_fail(headless_input_call::get_state, PLAT_OK);
+    ASSERT_EQ(keyboard_read(), 1);
+    EXPECT_EQ(keyboard_pressed(PLAT_KEY_SPACE), 1) << "kept for the next read that works";
+    keyboard_release();
+    EXPECT_EQ(keyboard_pressed(PLAT_KEY_SPACE), 0);
 }
 
 TEST_F(InputLayer, NoJoystickAttachedLeavesFoundClearAndStateUntouched) {

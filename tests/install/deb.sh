@@ -22,6 +22,11 @@ expected=(./usr/games/grumbo ./usr/share/applications/grumbo.desktop
           ./usr/share/doc/grumbo/copyright ./usr/share/doc/grumbo/changelog.gz)
 for name in "$@"; do expected+=("./usr/share/grumbo/$name"); done
 for size in 48 128 256; do expected+=("./usr/share/icons/hicolor/${size}x${size}/apps/grumbo.png"); done
+# The pictures the README links to, beside it.
+for picture in $(dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/grumbo/README.md |
+                 grep -o '](docs/images/[^)]*)' | sed 's/^](//; s/)$//' | sort -u); do
+  expected+=("./usr/share/doc/grumbo/$picture")
+done
 diff <(printf '%s\n' "${expected[@]}" | sort) \
      <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sort) || fail "file list"
 echo "files: ${#expected[@]} as expected"

@@ -29,6 +29,10 @@ expected=(bin/grumbo share/applications/grumbo.desktop share/man/man6/grumbo.6
           share/doc/grumbo/README.md share/doc/grumbo/copyright)
 for name in "${data_files[@]}"; do expected+=("share/grumbo/$name"); done
 for size in 48 128 256; do expected+=("share/icons/hicolor/${size}x${size}/apps/grumbo.png"); done
+# Every picture the installed README links to lies where the link points.
+pictures=$(grep -o '](docs/images/[^)]*)' "$top/share/doc/grumbo/README.md" | sed 's/^](//; s/)$//' | sort -u)
+[ -n "$pictures" ] || fail "the installed README links no pictures"
+for picture in $pictures; do expected+=("share/doc/grumbo/$picture"); done
 for file in "${expected[@]}"; do [ -f "$top/$file" ] || fail "no $file in the installed tree"; done
 [ "$(find "$top" -type f | wc -l)" -eq "${#expected[@]}" ] || fail "unexpected files: $(find "$top" -type f)"
 for size in 48 128 256; do

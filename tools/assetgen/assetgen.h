@@ -106,6 +106,10 @@ std::vector<uint8_t> encode_wav8(const std::vector<uint8_t>& samples);
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes);
 // An indexed PNG with index 0 transparent.
 bool write_png(const std::string& path, const picture& page, const std::vector<rgb>& palette);
+// C++ source that defines `const plat_icon app_window_icon_image` (app/app.h):
+// the picture as ARGB pixels, index 0 transparent.
+bool write_icon_source(const std::string& path, const picture& page,
+                       const std::vector<rgb>& palette);
 bool write_contact_sheet(const std::string& path, const std::vector<sprite_sheet>& sheets,
                          const std::vector<rgb>& palette);
 

@@ -113,6 +113,29 @@ bool write_png(const std::string& path, const picture& page, const std::vector<r
     return std::fclose(f) == 0;
 }
 
+bool write_icon_source(const std::string& path, const picture& page,
+                       const std::vector<rgb>& palette) {
+    std::string text =
+        "// Made by tools/assetgen --icon-source at build time: the window's icon.\n"
+        "#include \"app/app.h\"\n\n"
+        "namespace {\n"
+        "const uint32_t pixels[] = {\n";
+    char word[16];
+    for (size_t i = 0; i < page.pixels.size(); ++i) {
+        const uint8_t index = page.pixels[i];
+        const rgb& c = palette[index];
+        const uint32_t argb = index == 0 ? 0u
+                                         : 0xFF000000u | uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+        std::snprintf(word, sizeof word, "0x%08X,", static_cast<unsigned>(argb));
+        text += word;
+        text += (i + 1) % 8 == 0 ? "\n" : " ";
+    }
+    text += "};\n}  // namespace\n\n";
+    text += "const plat_icon app_window_icon_image{" + std::to_string(page.width) + ", " +
+            std::to_string(page.height) + ", pixels};\n";
+    return write_file(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
 bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;

@@ -1,6 +1,8 @@
 // assetgen OUTPUT_DIR            writes the game's seven images and ten sounds
 // assetgen --contact-sheet FILE  writes a PNG of every sprite frame, enlarged
 // assetgen --icon SIZE FILE      writes the program's icon, SIZE × SIZE pixels
+// assetgen --icon-source SIZE FILE  writes the icon as C++ source: the
+//                                   window's icon, compiled into the program
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,13 +21,17 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc == 4 && std::strcmp(argv[1], "--icon") == 0) {
+    const bool icon_png = argc == 4 && std::strcmp(argv[1], "--icon") == 0;
+    const bool icon_source = argc == 4 && std::strcmp(argv[1], "--icon-source") == 0;
+    if (icon_png || icon_source) {
         const int size = std::atoi(argv[2]);
         if (size < 16 || size > 1024) {
             std::fprintf(stderr, "assetgen: an icon is 16 to 1024 pixels, not %s\n", argv[2]);
             return 2;
         }
-        if (!write_png(argv[3], make_icon(size), make_palette())) {
+        const bool written = icon_png ? write_png(argv[3], make_icon(size), make_palette())
+                                      : write_icon_source(argv[3], make_icon(size), make_palette());
+        if (!written) {
             std::fprintf(stderr, "assetgen: cannot write %s\n", argv[3]);
             return 1;
         }
@@ -34,7 +40,7 @@ int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr,
                      "usage: assetgen OUTPUT_DIR | assetgen --contact-sheet FILE.png |"
-                     " assetgen --icon SIZE FILE.png\n");
+                     " assetgen --icon SIZE FILE.png | assetgen --icon-source SIZE FILE.cpp\n");
         return 2;
     }
     std::error_code ignored;

@@ -49,7 +49,7 @@ struct replay_options {
     // Called after every picture shown, with the number of pictures so far.
     std::function<void(uint64_t frame)> on_frame;
     // Called whenever game time passes, with the time so far and the step
-    // (a step of a second or more is a pause the game holds on screen).
+    // (a pause the game holds on screen passes in steps of 20 ms).
     std::function<void(uint64_t elapsed_ms, uint32_t step_ms)> on_time;
 };
 
