@@ -4,6 +4,7 @@
 #include "game/assets.h"
 #include "game/file_check.h"
 #include "game/gamepad.h"
+#include "game/keys.h"
 #include "game/pause.h"
 #include "game/player.h"
 #include "game/screens.h"

@@ -1,7 +1,7 @@
 #include "game/pause.h"
 
 #include "game/gamepad.h"
-#include "game/screens.h"
+#include "game/keys.h"
 #include "game/text_colours.h"
 #include "gfx/clock.h"
 #include "gfx/display.h"

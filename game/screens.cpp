@@ -5,6 +5,7 @@
 
 #include "game/assets.h"
 #include "game/gamepad.h"
+#include "game/keys.h"
 #include "game/pause.h"
 #include "game/volume.h"
 #include "gfx/clock.h"
@@ -155,9 +156,6 @@ void story_step(title_state* state) {
 constexpr uint32_t HOLD_SLICE_MS = 20;
 
 }  // namespace
-
-bool space_hit() { return keyboard_pressed(PLAT_KEY_SPACE) || plat_key_down(PLAT_VK_SPACE); }
-bool escape_hit() { return keyboard_pressed(PLAT_KEY_ESCAPE) || plat_key_down(PLAT_VK_ESCAPE); }
 
 void screen_hold(uint32_t ms) {
     // Counted in sleeps, not by reading the clock, so the pause lasts exactly

@@ -23,11 +23,6 @@ constexpr uint32_t STORY_CYAN = 0x010100;
 constexpr int32_t TITLE_LEAVE = 0;  // Escape or Back, or the window was closed
 constexpr int32_t TITLE_PLAY = 1;   // space or Start
 
-// Space and Escape as the game reads them: pressed since the keyboard's
-// previous read (so a tap between two looks counts), or down now. Each frame
-// reads the keyboard (keyboard_read) before asking.
-bool space_hit();
-bool escape_hit();
 
 // Keeps what is on screen for `ms` milliseconds, in short sleeps, and stops
 // at once when the window system asks to close. Keys pressed meanwhile wait

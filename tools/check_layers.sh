@@ -21,7 +21,7 @@ cd "$root" || exit 2
 # The rank of each layer folder; equal ranks may not include each other.
 declare -A rank=([platform]=0 [diag]=1 [gfx]=2 [sprite]=3 [sound]=3 [input]=3
                  [game]=4 [app]=5)
-declare -A game_rank=([asset_files]=0 [gamepad]=0 [text_colours]=0
+declare -A game_rank=([asset_files]=0 [gamepad]=0 [keys]=0 [text_colours]=0
                       [assets]=1 [file_check]=1 [pause]=1 [volume]=1
                       [player]=2 [screens]=2 [waves]=3 [game]=4)
 back_ends='platform/(sdl|web|headless|common)/'

@@ -230,7 +230,7 @@ void backend_window_pump() {
                 common_post_system_close();
             } else if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                 // Resized: the picture is laid out anew for the new size.
-                sdl_video_refresh(true);
+                backend_video_refresh(true);
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 if (plat_window* window = common_main_window())
                     plat_post_message(window, PLAT_WM_PAINT, 0, 0);
