@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the layers hold: calls (and so includes) go one way,
-#   platform -> diag -> gfx -> sprite | sound | input -> game -> app
+#   platform -> diag -> gfx -> sprite | sound | input -> start -> game -> app
 # (a folder includes only itself and the folders before it; sprite, sound
 # and input do not include each other), nothing outside a back end includes
 # one (platform/sdl, platform/web, platform/headless, platform/common), and
@@ -17,7 +17,7 @@ cd "$root" || exit 2
 
 # The rank of each layer folder; equal ranks may not include each other.
 declare -A rank=([platform]=0 [diag]=1 [gfx]=2 [sprite]=3 [sound]=3 [input]=3
-                 [game]=4 [app]=5)
+                 [start]=4 [game]=5 [app]=6)
 declare -A game_rank=([assets]=0 [player]=1 [screens]=1 [waves]=2 [game]=3)
 back_ends='platform/(sdl|web|headless|common)/'
 bad=0

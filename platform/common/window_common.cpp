@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/common/window_internal.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -14,6 +15,7 @@ std::string last_error;                                   // reason of the last 
 int32_t cursor_count = 0;                                 // show count, as the OS keeps it
 bool system_close = false;                                // the window system asked to close
 plat_settings settings{};                                 // as the entry configured them
+std::string program_name;                                 // what messages begin with
 
 }  // namespace
 
@@ -22,9 +24,22 @@ plat_instance app_instance = nullptr;
 
 void plat_configure(const plat_settings* new_settings) {
     settings = new_settings ? *new_settings : plat_settings{};
+    // A value no back end knows means its default.
+    if (settings.scale != PLAT_SCALE_INTEGER) settings.scale = PLAT_SCALE_FIT;
+    if (settings.present < PLAT_PRESENT_AUTO || settings.present > PLAT_PRESENT_CPU)
+        settings.present = PLAT_PRESENT_AUTO;
 }
 
 const plat_settings* plat_current_settings() { return &settings; }
+
+void plat_set_program_name(const char* name) { program_name = name ? name : ""; }
+
+const char* plat_program_name() { return program_name.c_str(); }
+
+void plat_set_present_options(int32_t scale, int32_t path) {
+    if (scale == PLAT_SCALE_FIT || scale == PLAT_SCALE_INTEGER) settings.scale = scale;
+    if (path >= PLAT_PRESENT_AUTO && path <= PLAT_PRESENT_CPU) settings.present = path;
+}
 
 plat_window* common_main_window() { return the_window.get(); }
 
