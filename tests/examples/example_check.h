@@ -55,6 +55,7 @@ namespace example_check_detail {
 inline bool passed = false;
 inline bool closing = false;
 inline int frames = 0;
+inline int passed_at = 0;
 
 inline void ask_to_close() {
     closing = true;
@@ -78,6 +79,7 @@ inline void on_flip(plat_surface*, void*) {
     }
     example_check_frame(frames, picture);
     if (passed) {
+        passed_at = frames;
         if (const char* shot = std::getenv("GRUMBO_EXAMPLE_SHOT")) headless_save_png(shot);
         ask_to_close();
     }
@@ -85,7 +87,7 @@ inline void on_flip(plat_surface*, void*) {
 
 inline void at_exit() {
     if (passed) {
-        std::printf("check: passed at frame %d\n", frames);
+        std::printf("check: passed at frame %d\n", passed_at);
         return;
     }
     std::fprintf(stderr, "check: FAIL the example ended at frame %d before the check passed\n",
