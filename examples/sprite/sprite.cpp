@@ -43,7 +43,8 @@ uint8_t flower_pixel(int x, int y) {
     const int dx = x - 16, dy = y - 16;
     if (dx * dx + dy * dy <= 4) return FLOWER + 3;
     for (int petal = 0; petal < 5; ++petal) {
-        const int px = dx - int(5 * std::cos(petal * 1.2566)), py = dy - int(5 * std::sin(petal * 1.2566));
+        const int px = dx - int(5 * std::cos(petal * 1.2566));
+        const int py = dy - int(5 * std::sin(petal * 1.2566));
         if (px * px + py * py <= 6) return FLOWER;
     }
     return uint8_t(GRASS + noise(x, y));

@@ -32,7 +32,8 @@ void ramp(plat_palette_entry* palette, int first, int count, int r0, int g0, int
 
 // Height of a range of hills at column x.
 int hills(int x, double scale, double phase, int base) {
-    return base - int(scale * (std::sin(x * 0.013 + phase) + 0.5 * std::sin(x * 0.037 + phase * 2)));
+    const double wave = std::sin(x * 0.013 + phase) + 0.5 * std::sin(x * 0.037 + phase * 2);
+    return base - int(scale * wave);
 }
 
 // A sunset over a lake, drawn with runs and pixels into locked memory.

@@ -51,7 +51,8 @@ void example_check_frame(int frame, const check_picture& p) {
     if (frame == 29) {
         press(PLAT_KEY_SPACE, false);
         const peaks drum = listen();
-        check(drum.left > 2000 && drum.right > 2000, frame, "Space plays the drum from the VOC file");
+        check(drum.left > 2000 && drum.right > 2000, frame,
+              "Space plays the drum from the VOC file");
         check(p.count(340, 250, 364, 274, 4, 4) > 0, frame, "the drum's lamp is lit");
         press(PLAT_KEY_L, true);
     }

@@ -21,7 +21,8 @@ void example_check_frame(int frame, const check_picture& p) {
     check(p.palette[16].red == 40 && p.palette[16].blue == 110 && p.palette[255].green == 255,
           frame, "the palette is back after the fades");
     check(p.lit() > 600000 / 2, frame, "the scene is lit");
-    captions.insert(std::vector<uint8_t>(p.indices.begin() + 18 * 640, p.indices.begin() + 30 * 640));
+    captions.insert(
+        std::vector<uint8_t>(p.indices.begin() + 18 * 640, p.indices.begin() + 30 * 640));
     if (frame / HOLD == 8) {
         check(captions.size() == 9, frame, "nine scenes with nine captions");
         check_passed();
