@@ -1,6 +1,7 @@
-// BOBs in motion: ten balls share one set of spinning frames, play an
-// animation sequence, rebound from the screen's edges and knock each other
-// away, flashing when they meet. The balls are drawn by the program itself.
+// BOBs: shared frames, animation sequences, rebound and collisions.
+// Ten balls share one set of spinning frames, play an animation sequence,
+// rebound from the screen's edges and knock each other away, flashing when
+// they meet. The balls are drawn by the program itself.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

@@ -1,7 +1,8 @@
-// Input, live: the mouse moves a pointer and lights its buttons, a keyboard
-// on screen lights the keys held down, and a joystick (looked for once a
-// second, so one can be plugged in while the program runs) shows its stick,
-// hat and buttons.
+// Mouse, keyboard and joystick, shown live.
+// The mouse moves a pointer and lights its buttons, a keyboard on screen
+// lights the keys held down, and a joystick (looked for once a second, so
+// one can be plugged in while the program runs) shows its stick, hat and
+// buttons.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>

@@ -1,6 +1,7 @@
-// Palette cycling: a tunnel is drawn once into a plain-memory image; every
-// frame only the palette turns (four ranges of 32 colours rotated), and the
-// tunnel seems to rush towards the viewer.
+// Palette cycling: a tunnel drawn once, and only its colours turn.
+// The tunnel is drawn into a plain-memory image; every frame only the
+// palette turns (four ranges of 32 colours rotated), and the tunnel seems to
+// rush towards the viewer.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

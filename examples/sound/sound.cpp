@@ -1,6 +1,7 @@
-// Sound: the program writes two sounds of its own (a chord as a WAV file, a
-// drum as a VOC file), loads them into sound slots and plays them; the keys
-// change the looping chord's volume, pan and rate while it plays.
+// Sound: WAV and VOC files loaded, played and looped; volume, pan and rate.
+// The program writes two sounds of its own (a chord as a WAV file, a drum as
+// a VOC file), loads them into sound slots and plays them; the keys change
+// the looping chord's volume, pan and rate while it plays.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>

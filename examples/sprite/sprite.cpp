@@ -1,5 +1,7 @@
 // A sprite moved with the arrow keys over a tiled background.
-// The pictures are drawn by the program itself into the sprites' frames.
+// The start-up in one call, a sprite (a BOB) with four frames, tiles drawn
+// from one BOB; the pictures are drawn by the program itself into the
+// sprites' frames.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

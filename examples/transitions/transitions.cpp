@@ -1,7 +1,7 @@
-// The nine screen transitions in turn over a sunset drawn with the
-// primitives: each scene is shown for a moment, then the transition runs on
-// the visible screen (the wipes and the dissolve on its locked memory, the
-// fades on the palette), and the palette is put back for the next one.
+// The nine screen transitions in turn, over a sunset drawn with primitives.
+// Each scene is shown for a moment, then the transition runs on the visible
+// screen (the wipes and the dissolve on its locked memory, the fades on the
+// palette), and the palette is put back for the next one.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
