@@ -1,4 +1,4 @@
-// Sound: WAV and VOC files loaded, played and looped; volume, pan and rate.
+// Sound: WAV and VOC files loaded, played and looped, with volume, pan and rate.
 // The program writes two sounds of its own (a chord as a WAV file, a drum as
 // a VOC file), loads them into sound slots and plays them; the keys change
 // the looping chord's volume, pan and rate while it plays.
