@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "gfx/display.h"
+#include "gfx/palette.h"
+#include "gfx/text.h"
 #include "input/input.h"
 #include "platform/headless/headless.h"
 #include "platform/headless/headless_input.h"
@@ -113,6 +115,29 @@ TEST_F(Start, ShutDownClosesEverythingAndCallsOutOfOrderFailCleanly) {
     for (const void* handle : handles) EXPECT_EQ(handle, nullptr);
     EXPECT_EQ(start_shutdown(), 0) << "a second shut-down";
     EXPECT_EQ(start_pump(), 0);
+}
+
+// A program that forgot start_init: what it calls fails, nothing crashes.
+TEST_F(Start, LibraryOperationsBeforeTheStartFailCleanly) {
+    ASSERT_EQ(main_window, nullptr);
+    EXPECT_EQ(display_flip(), 0);
+    EXPECT_EQ(surface_fill(back_surface, 3), 1);  // a fill of nothing does nothing
+    EXPECT_EQ(back_lock(), nullptr);
+    EXPECT_EQ(text_draw_rgb("hello", 0, 0, 0xFFFFFF, back_surface), 0);
+    plat_palette_entry palette[256] = {};
+    palette_set_all(palette);
+    palette_rotate(16, 32);
+    transition_run(TRANSITION_FADE_BLACK, nullptr, 0);
+    transition_run(TRANSITION_DISSOLVE, nullptr, 0);
+    bob sprite{};
+    EXPECT_EQ(bob_create(&sprite, 0, 0, 16, 16, 1, BOB_SHOWN, 0), 0);
+    EXPECT_EQ(bob_draw(&sprite, back_surface), 0);
+    bob_destroy(&sprite);
+    EXPECT_EQ(sound_load_wav("missing.wav", SOUND_CTRL_DEFAULT), -1);
+    EXPECT_EQ(sound_play(0, SOUND_PLAY_ONCE), 1);  // a slot without a sound plays nothing
+    EXPECT_EQ(keyboard_read(), 0);
+    EXPECT_EQ(mouse_read(), 0);
+    EXPECT_EQ(joystick_read(), 0);
 }
 
 TEST_F(Start, AWindowClassThatCannotBeRegisteredLeavesNothingOpen) {
