@@ -35,29 +35,24 @@ std::vector<uint8_t> to_bytes(const std::vector<double>& samples) {
     return bytes;
 }
 
-bool write_wav(const std::string& path, const std::vector<double>& samples) {
+// Writes the samples as a RIFF WAVE file or as a Creative Voice file (its
+// header, one block of 8-bit samples, the end block).
+bool write_sound(const std::string& path, const std::vector<double>& samples, bool voc) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (!f) return false;
     const std::vector<uint8_t> bytes = to_bytes(samples);
-    std::fputs("RIFF", f), put32(f, 36 + int(bytes.size())), std::fputs("WAVEfmt ", f);
-    put32(f, 16), put16(f, 1), put16(f, 1), put32(f, RATE), put32(f, RATE), put16(f, 1);
-    put16(f, 8);
-    std::fputs("data", f), put32(f, int(bytes.size()));
+    const int size = int(bytes.size());
+    if (voc) {
+        std::fputs("Creative Voice File\x1A", f), put16(f, 26), put16(f, 0x010A), put16(f, 0x1129);
+        std::fputc(1, f), put16(f, (size + 2) & 0xFFFF), std::fputc((size + 2) >> 16, f);
+        std::fputc(256 - 1000000 / RATE, f), std::fputc(0, f);  // time constant, encoding
+    } else {
+        std::fputs("RIFF", f), put32(f, 36 + size), std::fputs("WAVEfmt ", f), put32(f, 16);
+        put16(f, 1), put16(f, 1), put32(f, RATE), put32(f, RATE), put16(f, 1), put16(f, 8);
+        std::fputs("data", f), put32(f, size);
+    }
     std::fwrite(bytes.data(), 1, bytes.size(), f);
-    return std::fclose(f) == 0;
-}
-
-// A Creative Voice file: its header, one block of 8-bit samples, the end block.
-bool write_voc(const std::string& path, const std::vector<double>& samples) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    const std::vector<uint8_t> bytes = to_bytes(samples);
-    std::fputs("Creative Voice File\x1A", f), put16(f, 26), put16(f, 0x010A), put16(f, 0x1129);
-    const int length = int(bytes.size()) + 2;  // time constant, encoding, samples
-    std::fputc(1, f), put16(f, length & 0xFFFF), std::fputc(length >> 16, f);
-    std::fputc(256 - 1000000 / RATE, f), std::fputc(0, f);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fputc(0, f);
+    if (voc) std::fputc(0, f);
     return std::fclose(f) == 0;
 }
 
@@ -106,20 +101,18 @@ int main() {
         std::fprintf(stderr, "sound: cannot start: %s\n", plat_last_error());
         return 1;
     }
-    plat_palette_entry palette[256] = {};
-    palette[1] = {20, 24, 40, PC_NOCOLLAPSE};
-    palette[2] = {50, 60, 90, PC_NOCOLLAPSE};
-    palette[3] = {90, 200, 255, PC_NOCOLLAPSE};
-    palette[4] = {255, 200, 60, PC_NOCOLLAPSE};
-    palette[255] = {255, 255, 255, PC_NOCOLLAPSE};
+    // Background, slider, wave and lamp colours; text finds its nearest, white.
+    plat_palette_entry palette[256] = {{0, 0, 0, 0},         {20, 24, 40, 0}, {50, 60, 90, 0},
+                                       {90, 200, 255, 0},    {255, 200, 60, 0}};
+    palette[255] = {255, 255, 255, 0};
     palette_set_all(palette);
 
     // Made here, loaded, and gone again: the slots keep the samples.
     const std::string folder = std::filesystem::temp_directory_path().string() + "/";
     const std::string wav = folder + "grumbo_chord.wav", voc = folder + "grumbo_drum.voc";
     const std::vector<double> tone = chord();
-    write_wav(wav, tone);
-    write_voc(voc, drum());
+    write_sound(wav, tone, false);
+    write_sound(voc, drum(), true);
     const int pad = sound_load_wav(wav.c_str(), SOUND_CTRL_DEFAULT);
     const int boom = sound_load_voc(voc.c_str());
     std::filesystem::remove(wav);
