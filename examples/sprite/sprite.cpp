@@ -110,7 +110,7 @@ int main() {
         const int column = 9 + int(std::lround(4 * std::sin(row * 0.7)));
         for (int c = 0; c < 20; ++c) {
             const bool on_path = c >= std::min(column, last) && c <= std::max(column, last) + 1;
-            map[row][c] = on_path ? 1 : (row * 7 + c * 13) % 11 == 0 ? 2 : 0;
+            map[row][c] = on_path ? 1 : row > 0 && (row * 7 + c * 13) % 11 == 0 ? 2 : 0;
         }
         last = column;
     }
