@@ -62,7 +62,8 @@ int main(int argc, char** argv) {
     if (!enter_data_folder(options, argc > 0 ? argv[0] : nullptr)) return 1;
 
     // The library reads no environment: the game hands on what it holds.
-    options_from_environment(&options, std::getenv("GRUMBO_SCALE"), std::getenv("GRUMBO_PRESENT"));
+    options_from_environment(&options, std::getenv("GRUMBO_SCALE"),
+                             std::getenv("GRUMBO_PRESENT"));
     start_options start = app_start_options();
     start.windowed = options.windowed ? 1 : 0;
     start.mute = options.mute ? 1 : 0;

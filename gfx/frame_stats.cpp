@@ -56,7 +56,8 @@ void frame_stats_print(std::FILE* out) {
         std::fprintf(out,
                      "%s%s%s frames (%u ms): %zu, interval p50 %.2f ms, p99 %.2f ms, "
                      "p99.9 %.2f ms, mean %.2f ms, min %.2f ms, max %.2f ms\n",
-                     program, *program ? ": " : "", name, budget, list.size(), percentile(list, 50), percentile(list, 99),
+                     program, *program ? ": " : "", name, budget, list.size(),
+                     percentile(list, 50), percentile(list, 99),
                      percentile(list, 99.9), mean, list.front(), list.back());
     }
 }

@@ -76,7 +76,7 @@ struct plat_message {
 // window and the sound output.
 struct plat_settings {
     int32_t windowed = 0;       // 1: a 640 × 480 window instead of full screen
-    int32_t mute = 0;           // 1: open no sound output (plat_audio_create fails with PLAT_ERR_NO_DEVICE)
+    int32_t mute = 0;           // 1: open no sound output (plat_audio_create: PLAT_ERR_NO_DEVICE)
     int32_t scale = 0;          // PLAT_SCALE_* of platform/video.h (0: fit)
     int32_t present = 0;        // PLAT_PRESENT_* of platform/video.h (0: auto)
     int32_t high_priority = 0;  // 1: plat_init asks the system to run the main thread promptly

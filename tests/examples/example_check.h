@@ -29,7 +29,9 @@ struct check_picture {
     std::vector<uint8_t> indices;
     plat_palette_entry palette[256];
     int32_t width = 0, height = 0;
-    uint8_t at(int32_t x, int32_t y) const { return indices[size_t(y) * size_t(width) + size_t(x)]; }
+    uint8_t at(int32_t x, int32_t y) const {
+        return indices[size_t(y) * size_t(width) + size_t(x)];
+    }
     // Pixels of the rectangle [x0, x1) × [y0, y1) whose index is within low..high.
     int32_t count(int32_t x0, int32_t y0, int32_t x1, int32_t y1, int low, int high) const {
         int32_t found = 0;
