@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     // The library reads no environment: the game hands on what it holds.
     options_from_environment(&options, std::getenv("GRUMBO_SCALE"),
                              std::getenv("GRUMBO_PRESENT"));
+    if (const char* blit = std::getenv("GRUMBO_BLIT"); blit && std::string(blit) == "portable")
+        plat_set_portable_blits(1);
     start_options start = app_start_options();
     start.windowed = options.windowed ? 1 : 0;
     start.mute = options.mute ? 1 : 0;

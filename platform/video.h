@@ -94,6 +94,11 @@ inline constexpr const char* PLAT_PRESENT_WORDS[] = {"auto", "gpu", "cpu"};
 // opens; a value out of range keeps the current one.
 void plat_set_present_options(int32_t scale, int32_t path);
 
+// 1: blits and the palette conversion keep to the portable vector code even
+// where the processor has wider vectors (AVX2); 0, the start: the fastest
+// code the processor runs. Both give the same pixels.
+void plat_set_portable_blits(int32_t portable);
+
 // --- device -----------------------------------------------------------------
 int32_t plat_display_create(plat_display** out);
 int32_t plat_display_set_cooperative_level(plat_display* display, plat_window* window,

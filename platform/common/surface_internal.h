@@ -60,8 +60,9 @@ void common_indices_to_argb(const uint8_t* pixels, int32_t pitch, int32_t width,
                             const plat_palette_entry* palette, uint32_t* out, int32_t out_pitch);
 
 // Blits and the palette conversion use wider vectors (AVX2) where the
-// processor has them, unless GRUMBO_BLIT=portable; this switches between the
-// two at run time (both give the same pixels).
+// processor has them, unless the program asks for the portable code
+// (plat_set_portable_blits); this switches between the two at run time
+// (both give the same pixels).
 void common_blit_force_portable(bool portable);
 
 // Implemented by each back end.

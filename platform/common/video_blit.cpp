@@ -461,8 +461,6 @@ constexpr blit_kernels PORTABLE_KERNELS{keyed_part_portable, gather_row_portable
 
 blit_kernels pick_kernels() {
 #ifdef GRUMBO_AVX2_KERNELS
-    const char* forced = std::getenv("GRUMBO_BLIT");
-    if (forced && std::strcmp(forced, "portable") == 0) return PORTABLE_KERNELS;
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) return {keyed_part_avx2, gather_row_avx2, convert_row_avx2};
 #endif
@@ -632,6 +630,8 @@ int32_t plat_surface_blit(plat_surface* dst, const plat_rect* dest_rect, plat_su
 void common_blit_force_portable(bool portable) {
     kernels = portable ? PORTABLE_KERNELS : pick_kernels();
 }
+
+void plat_set_portable_blits(int32_t portable) { common_blit_force_portable(portable != 0); }
 
 void common_indices_to_argb(const uint8_t* pixels, int32_t pitch, int32_t width, int32_t height,
                             const plat_palette_entry* palette, uint32_t* out, int32_t out_pitch) {
