@@ -18,6 +18,7 @@
 ///   collision: bob.h; plain-memory images: image.h.
 /// - 64 sound slots with WAV and VOC files: sound.h.
 /// - Keyboard, mouse and joystick records: input.h.
+/// - The short start (window, display, sound and input in one call): start.h.
 /// - The optional error log: log.h; why the last operation failed: last_error.h.
 /// - The platform interface under them: window.h, video.h, audio.h,
 ///   input_devices.h, file_reader.h.
@@ -46,3 +47,4 @@
 #include "sprite/image.h"
 #include "sound/sound.h"
 #include "input/input.h"
+#include "start/start.h"

@@ -24,38 +24,32 @@ intptr_t window_proc(plat_window* window, uint32_t message, uintptr_t wparam, in
     }
 }
 
-int app_main(plat_instance instance) {
-    plat_window_class window_class{};
-    window_class.style = PLAT_CS_DBLCLKS | PLAT_CS_OWNDC | PLAT_CS_HREDRAW | PLAT_CS_VREDRAW;
-    window_class.proc = window_proc;
-    window_class.instance = instance;
-    window_class.icon = PLAT_IDI_APPLICATION;
-    window_class.cursor = PLAT_IDC_ARROW;
-    window_class.background_brush = PLAT_BLACK_BRUSH;
-    window_class.class_name = WINDOW_CLASS_NAME;
-    window_class.icon_image = app_window_icon;
-    if (plat_register_class(&window_class) != PLAT_OK) return 0;
+start_options app_start_options() {
+    start_options options = start_defaults();
+    options.title = WINDOW_TITLE;
+    options.program_name = "grumbo";
+    options.window_class = WINDOW_CLASS_NAME;
+    options.window_proc = window_proc;
+    // A frame's wait is long and its work short: the game wants the
+    // processor back as soon as a wait ends.
+    options.high_priority = 1;
+    options.icon = app_window_icon;
+    return options;
+}
 
-    plat_window* window = plat_create_window(0, WINDOW_CLASS_NAME, WINDOW_TITLE,
-                                             PLAT_WS_POPUP | PLAT_WS_VISIBLE, 0, 0, 64, 48,
-                                             instance);
-    if (!window) return 0;
-    main_window = window;
-    app_instance = instance;
+int app_main(plat_instance, const start_options* options, bool* started) {
+    const start_options chosen = options ? *options : app_start_options();
+    const bool opened = start_init(&chosen) == 1;
+    if (started) *started = opened;
+    if (!opened) return 0;
 
-    plat_message message{};
     if (game_init()) {
         // At most one message per pass, then one frame; the loop never waits
         // for messages, its pace is the frame pace of game_main.
-        for (;;) {
-            if (plat_peek_message(&message)) {
-                if (message.message == PLAT_WM_QUIT) break;
-                plat_translate_message(&message);
-                plat_dispatch_message(&message);
-            }
-            if (!game_main()) break;
+        while (start_pump() && game_main()) {
         }
     }
     game_shutdown();
-    return static_cast<int>(message.wparam);
+    start_shutdown();
+    return start_exit_code();
 }

@@ -1,5 +1,5 @@
 // Program entry: read the command line, choose the data folder, start the
-// platform as asked, run the game, report a missing display.
+// program as asked, run the game, report a missing display.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "gfx/frame_stats.h"
 #include "platform/video.h"
+#include "start/start.h"
 
 namespace {
 
@@ -60,10 +61,18 @@ int main(int argc, char** argv) {
     }
     if (!enter_data_folder(options, argc > 0 ? argv[0] : nullptr)) return 1;
 
-    const plat_settings settings{options.windowed ? 1 : 0, options.mute ? 1 : 0};
-    plat_configure(&settings);
-    plat_set_present_options(options.scale, options.present);
+    // The library reads no environment: the game hands on what it holds.
+    options_from_environment(&options, std::getenv("GRUMBO_SCALE"),
+                             std::getenv("GRUMBO_PRESENT"));
+    if (const char* blit = std::getenv("GRUMBO_BLIT"); blit && std::string(blit) == "portable")
+        plat_set_portable_blits(1);
+    start_options start = app_start_options();
+    start.windowed = options.windowed ? 1 : 0;
+    start.mute = options.mute ? 1 : 0;
+    start.scale = options.scale;
+    start.present = options.present;
     if (options.stats) frame_stats_enable();
+<<<<<<< HEAD
     if (plat_init() != PLAT_OK) {
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
         return 1;
@@ -74,10 +83,14 @@ int main(int argc, char** argv) {
 #endif
     int exit_code = app_main(plat_get_instance());
     if (!main_window) {
+=======
+    bool started = false;
+    int exit_code = app_main(plat_get_instance(), &start, &started);
+    if (!started) {
+>>>>>>> start22
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
         exit_code = 1;
     }
-    plat_quit();
     frame_stats_print(stdout);
     return exit_code;
 }

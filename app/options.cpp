@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/build_info.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -12,19 +13,25 @@ std::string set_flag(bool app_options::*field, app_options& options) {
     return {};
 }
 
+// The index of `value` among `words`; -1 when it is none of them.
+template <size_t N>
+int word_index(const char* value, const char* const (&words)[N]) {
+    for (size_t i = 0; value && i < N; ++i)
+        if (std::strcmp(value, words[i]) == 0) return static_cast<int>(i);
+    return -1;
+}
+
 // Stores the index of `value` among `words`, or says which words are allowed.
+template <size_t N>
 std::string set_word(int app_options::*field, app_options& options, const char* option,
-                     const char* value, std::initializer_list<const char*> words) {
-    int index = 0;
-    std::string allowed;
-    for (const char* word : words) {
-        if (std::strcmp(value, word) == 0) {
-            options.*field = index;
-            return {};
-        }
-        allowed += (index ? ", " : "") + std::string("'") + word + "'";
-        ++index;
+                     const char* value, const char* const (&words)[N]) {
+    const int index = word_index(value, words);
+    if (index >= 0) {
+        options.*field = index;
+        return {};
     }
+    std::string allowed;
+    for (size_t i = 0; i < N; ++i) allowed += (i ? ", " : "") + std::string("'") + words[i] + "'";
     return std::string("invalid argument '") + value + "' for '" + option + "' (valid: " +
            allowed + ")";
 }
@@ -47,12 +54,12 @@ const std::vector<app_option> OPTIONS = {
     {"scale", 0, "MODE",
      "fit: fill the screen, aspect kept, even pixel edges (default); integer: whole factor only",
      [](app_options& o, const char* value) -> std::string {
-         return set_word(&app_options::scale, o, "--scale", value, {"fit", "integer"});
+         return set_word(&app_options::scale, o, "--scale", value, PLAT_SCALE_WORDS);
      }},
     {"present", 0, "PATH",
      "auto (default), gpu (renderer texture) or cpu (window surface, for machines without a GPU)",
      [](app_options& o, const char* value) -> std::string {
-         return set_word(&app_options::present, o, "--present", value, {"auto", "gpu", "cpu"});
+         return set_word(&app_options::present, o, "--present", value, PLAT_PRESENT_WORDS);
      }},
     {"stats", 0, nullptr, "print frame timing on exit (intervals between flips)",
      [](app_options& o, const char*) { return set_flag(&app_options::stats, o); }},
@@ -152,6 +159,13 @@ int options_parse(int argc, const char* const* argv, app_options* options, std::
         }
     }
     return 1;
+}
+
+void options_from_environment(app_options* options, const char* scale, const char* present) {
+    // A word the variable does not know leaves the default, as an unset one.
+    if (options->scale < 0) options->scale = std::max(0, word_index(scale, PLAT_SCALE_WORDS));
+    if (options->present < 0)
+        options->present = std::max(0, word_index(present, PLAT_PRESENT_WORDS));
 }
 
 std::string options_usage_text() {

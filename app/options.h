@@ -41,6 +41,11 @@ const std::vector<app_option>& app_option_table();
 // argument where none is taken, a stray word).
 int options_parse(int argc, const char* const* argv, app_options* options, std::string* error);
 
+// Fills what the command line left unset from the environment: `scale` and
+// `present` are the values of GRUMBO_SCALE and GRUMBO_PRESENT (null when
+// unset); a word that is not one of the option's takes the default (fit, auto).
+void options_from_environment(app_options* options, const char* scale, const char* present);
+
 // What a wrong command line gets on stderr: the usage line and the options.
 std::string options_usage_text();
 // The --help text: usage, options, controls and where the data is looked for.

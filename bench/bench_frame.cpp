@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -221,4 +222,13 @@ void BM_frame_floor(benchmark::State& state) {
 BENCHMARK(BM_frame_grumbo)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_frame_sdl2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_frame_floor)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+// GRUMBO_BLIT=portable: the portable path, as the game takes it.
+int main(int argc, char** argv) {
+    const char* blit = std::getenv("GRUMBO_BLIT");
+    if (blit && std::strcmp(blit, "portable") == 0) common_blit_force_portable(true);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

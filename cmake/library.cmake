@@ -22,7 +22,8 @@ set(GRUMBO_PUBLIC_HEADERS
   gfx/random.h gfx/text.h
   sprite/bmp_file.h sprite/bob.h sprite/image.h
   sound/sound.h
-  input/input.h)
+  input/input.h
+  start/start.h)
 # The headless back end's controls, for users of grumbo::headless.
 set(GRUMBO_HEADLESS_HEADERS
   platform/headless/headless.h platform/headless/headless_video.h

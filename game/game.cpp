@@ -22,7 +22,6 @@ namespace {
 
 constexpr int32_t SCREEN_WIDTH = 640;
 constexpr int32_t SCREEN_HEIGHT = 480;
-constexpr int32_t SCREEN_BITS = 8;
 // Milliseconds per play frame: the game's speed.
 constexpr uint32_t PLAY_FRAME_MS = 25;
 
@@ -49,19 +48,14 @@ int game_init() {
     // Files the game cannot use are named before it starts without them.
     file_check_report();
     plat_show_cursor(0);
-    // Set-up results are not checked: the game carries on with whatever the
-    // display, sound and input layers could open.
-    display_init(SCREEN_WIDTH, SCREEN_HEIGHT, SCREEN_BITS);
-    sound_init();
+    // The display (640 × 480 × 8 with its full-screen clipper), sound, the
+    // input object, the keyboard and the mouse were opened by start_init
+    // (start/start.h) before this; results are not checked: the game
+    // carries on with whatever could be opened.
     game_load_sounds();
-    input_init();
-    mouse_init();
-    keyboard_init();
     gamepad_open();
     volume_reset();
     pause_reset();
-    const plat_rect screen{0, 0, SCREEN_WIDTH, SCREEN_HEIGHT};
-    display_clipper = surface_attach_clipper(back_surface, 1, &screen);
     game_load_title_sprites();
 
     if (!title_then_play()) return 0;
@@ -126,11 +120,7 @@ int game_shutdown() {
     bob_destroy(&background_sprite);
     bob_destroy(&crosshair);
     gamepad_close();
-    keyboard_release();
-    mouse_release();
-    input_shutdown();
-    sound_shutdown();
-    display_shutdown();
+    // The devices themselves are closed by start_shutdown.
     return 1;
 }
 

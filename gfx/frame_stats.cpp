@@ -6,6 +6,8 @@
 #include <numeric>
 #include <vector>
 
+#include "platform/window.h"
+
 namespace {
 
 struct frame_timing {
@@ -45,15 +47,17 @@ void frame_stats_flip() {
 
 void frame_stats_print(std::FILE* out) {
     if (!timing.enabled) return;
+    const char* program = plat_program_name();
     for (auto& [budget, list] : timing.intervals_ms) {
         if (list.empty()) continue;
         std::sort(list.begin(), list.end());
         const char* name = budget == 25 ? "play" : budget == 35 ? "title" : "other";
         const double mean = std::accumulate(list.begin(), list.end(), 0.0) / double(list.size());
         std::fprintf(out,
-                     "grumbo: %s frames (%u ms): %zu, interval p50 %.2f ms, p99 %.2f ms, "
+                     "%s%s%s frames (%u ms): %zu, interval p50 %.2f ms, p99 %.2f ms, "
                      "p99.9 %.2f ms, mean %.2f ms, min %.2f ms, max %.2f ms\n",
-                     name, budget, list.size(), percentile(list, 50), percentile(list, 99),
+                     program, *program ? ": " : "", name, budget, list.size(),
+                     percentile(list, 50), percentile(list, 99),
                      percentile(list, 99.9), mean, list.front(), list.back());
     }
 }

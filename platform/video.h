@@ -106,9 +106,20 @@ constexpr int32_t PLAT_PRESENT_AUTO = 0;
 constexpr int32_t PLAT_PRESENT_GPU = 1;
 constexpr int32_t PLAT_PRESENT_CPU = 2;
 ///@}
-/// Sets both before the display opens; a negative value keeps the current one.
-/// Unset, they come from GRUMBO_SCALE (fit, integer) and GRUMBO_PRESENT (auto, gpu, cpu).
+/// The word that names each scale mode and present path, indexed by its value:
+/// the one list a command line or a settings file takes them from.
+///@{
+inline constexpr const char* PLAT_SCALE_WORDS[] = {"fit", "integer"};
+inline constexpr const char* PLAT_PRESENT_WORDS[] = {"auto", "gpu", "cpu"};
+///@}
+/// Sets both in the platform settings (plat_configure) before the display
+/// opens; a value out of range keeps the current one.
 void plat_set_present_options(int32_t scale, int32_t path);
+
+/// 1: blits and the palette conversion keep to the portable vector code even
+/// where the processor has wider vectors (AVX2); 0, the start: the fastest
+/// code the processor runs. Both give the same pixels.
+void plat_set_portable_blits(int32_t portable);
 
 // --- device -----------------------------------------------------------------
 /// Makes the display device object.

@@ -102,13 +102,22 @@ struct plat_message {
 /// entry sets it before plat_init; back ends read it when they open the
 /// window and the sound output.
 struct plat_settings {
-    int32_t windowed;  ///< 1: a 640 × 480 window instead of full screen
-    int32_t mute;      ///< 1: open no sound output (plat_audio_create fails with PLAT_ERR_NO_DEVICE)
+    int32_t windowed = 0;       ///< 1: a 640 × 480 window instead of full screen
+    int32_t mute = 0;           ///< 1: open no sound output (plat_audio_create: PLAT_ERR_NO_DEVICE)
+    int32_t scale = 0;          ///< PLAT_SCALE_* of platform/video.h (0: fit)
+    int32_t present = 0;        ///< PLAT_PRESENT_* of platform/video.h (0: auto)
+    int32_t high_priority = 0;  ///< 1: plat_init asks the system to run the main thread promptly
 };
 /// Copies the settings; null goes back to the defaults (full screen, sound on).
 void plat_configure(const plat_settings* settings);
 /// The settings in force.
 const plat_settings* plat_current_settings();
+
+/// The name the platform's messages on stderr begin with ("NAME: no audio
+/// device, ..."); copied. Null or empty: messages carry no name (the default).
+void plat_set_program_name(const char* name);
+/// The name set, "" until one is.
+const char* plat_program_name();
 
 /// Starts the back end (for SDL: the video subsystem). On failure returns a
 /// PLAT_ERR_* code and plat_last_error() says why in words.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks that the layers hold: calls (and so includes) go one way,
-#   platform -> diag -> gfx -> sprite | sound | input -> game -> app
+#   platform -> diag -> gfx -> sprite | sound | input -> start -> game -> app
 # (a folder includes only itself and the folders before it; sprite, sound
 # and input do not include each other), nothing outside a back end includes
 # one (platform/sdl, platform/web, platform/headless, platform/common), and
@@ -20,7 +20,7 @@ cd "$root" || exit 2
 
 # The rank of each layer folder; equal ranks may not include each other.
 declare -A rank=([platform]=0 [diag]=1 [gfx]=2 [sprite]=3 [sound]=3 [input]=3
-                 [game]=4 [app]=5)
+                 [start]=4 [game]=5 [app]=6)
 declare -A game_rank=([asset_files]=0 [gamepad]=0 [keys]=0 [text_colours]=0
                       [assets]=1 [file_check]=1 [pause]=1 [volume]=1
                       [player]=2 [screens]=2 [waves]=3 [game]=4)

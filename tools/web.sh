@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the game for the browser into build-web/ (the page, grumbo.js,
 # grumbo.wasm and grumbo.data, the web app manifest, its icons and the
-# service worker that keeps them for offline play); `tools/web.sh serve` then
-# serves it on http://127.0.0.1:8000/.
+# service worker that keeps them for offline play) and the library's examples
+# into build-web/examples/ (a page each, listed on examples/index.html);
+# `tools/web.sh serve` then serves them on http://127.0.0.1:8000/.
 #   GRUMBO_WEB_BUILD   the folder to build into (default: build-web)
 #   GRUMBO_WEB_ASSETS  a folder of generated assets to package; without it the
 #                      native build (build/) makes them with its host tool,
@@ -29,6 +30,6 @@ emcmake cmake -S "$root" -B "$web_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRU
 cmake --build "$web_dir" -j "$(nproc)"
 
 if [ "${1:-}" = "serve" ]; then
-  echo "Serving grumbo on http://127.0.0.1:8000/ (Ctrl+C stops)"
+  echo "Serving grumbo on http://127.0.0.1:8000/ and its examples on http://127.0.0.1:8000/examples/ (Ctrl+C stops)"
   exec python3 -m http.server 8000 --bind 127.0.0.1 --directory "$web_dir"
 fi

@@ -40,7 +40,7 @@ int32_t plat_audio_create(plat_audio** out) {
     if (!out) return PLAT_ERR_INVALID;
     *out = nullptr;
     if (plat_current_settings()->mute) {
-        common_set_error("sound is off (--mute)");
+        common_set_error("sound is off (muted at start-up)");
         return PLAT_ERR_NO_DEVICE;
     }
     plat_audio* audio = new (std::nothrow) plat_audio;

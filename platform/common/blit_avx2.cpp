@@ -99,8 +99,6 @@ constexpr blit_kernels PORTABLE_KERNELS{keyed_part_portable, gather_row_portable
 
 blit_kernels pick_kernels() {
 #ifdef GRUMBO_AVX2_KERNELS
-    const char* forced = std::getenv("GRUMBO_BLIT");
-    if (forced && std::strcmp(forced, "portable") == 0) return PORTABLE_KERNELS;
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2")) return {keyed_part_avx2, gather_row_avx2, convert_row_avx2};
 #endif

@@ -4,21 +4,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <cstring>
 
+#include "platform/window.h"
+
 namespace {
-
-// Unset until the program or the environment says.
-int32_t scale_mode = -1;
-int32_t present_path = -1;
-
-int32_t from_environment(const char* name, const char* const* words, int32_t count) {
-    const char* value = std::getenv(name);
-    for (int32_t i = 0; value && i < count; ++i)
-        if (std::strcmp(value, words[i]) == 0) return i;
-    return 0;
-}
 
 // Taps of one axis: window pixel i of `size` shows source position
 // (i + 0.5) × source / size; in the picture scaled up `prescale` times with
@@ -90,22 +80,9 @@ void scale_columns(const uint32_t* row, const present_taps& t, int32_t c0, int32
 
 }  // namespace
 
-void plat_set_present_options(int32_t scale, int32_t path) {
-    if (scale == PLAT_SCALE_FIT || scale == PLAT_SCALE_INTEGER) scale_mode = scale;
-    if (path >= PLAT_PRESENT_AUTO && path <= PLAT_PRESENT_CPU) present_path = path;
-}
+int32_t common_scale_mode() { return plat_current_settings()->scale; }
 
-int32_t common_scale_mode() {
-    static const char* const words[] = {"fit", "integer"};
-    if (scale_mode < 0) scale_mode = from_environment("GRUMBO_SCALE", words, 2);
-    return scale_mode;
-}
-
-int32_t common_present_path() {
-    static const char* const words[] = {"auto", "gpu", "cpu"};
-    if (present_path < 0) present_path = from_environment("GRUMBO_PRESENT", words, 3);
-    return present_path;
-}
+int32_t common_present_path() { return plat_current_settings()->present; }
 
 void present_layout_make(int32_t source_width, int32_t source_height, int32_t window_width,
                          int32_t window_height, int32_t mode, present_layout* out) {

@@ -9,8 +9,7 @@
 
 #include "platform/video.h"
 
-// What the back end was asked for (plat_set_present_options, else the
-// GRUMBO_SCALE and GRUMBO_PRESENT environment variables).
+// What the back end was asked for: the platform settings' scale and present.
 int32_t common_scale_mode();
 int32_t common_present_path();
 

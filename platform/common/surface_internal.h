@@ -54,7 +54,8 @@ plat_surface* common_visible_primary();
 // primary has none.
 const plat_palette_entry* common_screen_palette();
 
-// Blits and the palette conversion (pixel_convert.h) use wider vectors (AVX2) where the
-// processor has them, unless GRUMBO_BLIT=portable; this switches between the
-// two at run time (both give the same pixels).
+// Blits and the palette conversion (pixel_convert.h) use wider vectors (AVX2)
+// where the processor has them, unless the program asks for the portable code
+// (plat_set_portable_blits); this switches between the two at run time (both
+// give the same pixels).
 void common_blit_force_portable(bool portable);

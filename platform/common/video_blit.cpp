@@ -153,3 +153,5 @@ int32_t plat_surface_blit(plat_surface* dst, const plat_rect* dest_rect, plat_su
     }
     return PLAT_OK;
 }
+
+void plat_set_portable_blits(int32_t portable) { common_blit_force_portable(portable != 0); }

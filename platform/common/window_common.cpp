@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/common/backend.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -16,6 +17,7 @@ std::string last_error;                                   // reason of the last 
 int32_t cursor_count = 0;                                 // show count, as the OS keeps it
 bool system_close = false;                                // the window system asked to close
 plat_settings settings{};                                 // as the entry configured them
+std::string program_name;                                 // what messages begin with
 
 }  // namespace
 
@@ -24,6 +26,10 @@ plat_instance app_instance = nullptr;
 
 void plat_configure(const plat_settings* new_settings) {
     settings = new_settings ? *new_settings : plat_settings{};
+    // A value no back end knows means its default.
+    if (settings.scale != PLAT_SCALE_INTEGER) settings.scale = PLAT_SCALE_FIT;
+    if (settings.present < PLAT_PRESENT_AUTO || settings.present > PLAT_PRESENT_CPU)
+        settings.present = PLAT_PRESENT_AUTO;
 }
 
 const plat_settings* plat_current_settings() { return &settings; }
@@ -41,6 +47,15 @@ void plat_sleep(uint32_t ms) { backend_core_sleep(ms); }
 void plat_yield() { backend_core_yield(); }
 int32_t plat_window_active() { return backend_window_active() ? 1 : 0; }
 uint16_t plat_async_key_state(int32_t virtual_key) { return backend_input_key_state(virtual_key); }
+
+void plat_set_program_name(const char* name) { program_name = name ? name : ""; }
+
+const char* plat_program_name() { return program_name.c_str(); }
+
+void plat_set_present_options(int32_t scale, int32_t path) {
+    if (scale == PLAT_SCALE_FIT || scale == PLAT_SCALE_INTEGER) settings.scale = scale;
+    if (path >= PLAT_PRESENT_AUTO && path <= PLAT_PRESENT_CPU) settings.present = path;
+}
 
 plat_window* common_main_window() { return the_window.get(); }
 

@@ -52,7 +52,9 @@ void quiet_alsa() {
 
 int32_t no_device(const char* why) {
     common_set_error(std::string("no sound output: ") + why);
-    std::fputs("grumbo: no audio device, playing without sound\n", stderr);
+    const char* name = plat_program_name();
+    std::fprintf(stderr, "%s%sno audio device, playing without sound\n", name,
+                 *name ? ": " : "");
     return PLAT_ERR_NO_DEVICE;
 }
 

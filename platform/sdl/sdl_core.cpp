@@ -157,11 +157,14 @@ int32_t backend_core_init() {
         return PLAT_ERR_NO_DEVICE;
     }
     // A frame's work is short and its wait long: on a busy machine the main
-    // thread should get the processor back as soon as its wait ends. Where
-    // the system allows it (directly, or through RealtimeKit on a desktop)
-    // SDL raises the thread's priority; where it refuses, nothing changes.
-    SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
-    ask_for_short_slices();
+    // thread should get the processor back as soon as its wait ends. When
+    // the program asks, and where the system allows it (directly, or through
+    // RealtimeKit on a desktop), SDL raises the thread's priority; where it
+    // refuses, nothing changes.
+    if (plat_current_settings()->high_priority) {
+        SDL_SetThreadPriority(SDL_THREAD_PRIORITY_HIGH);
+        ask_for_short_slices();
+    }
     started = true;
     return PLAT_OK;
 }

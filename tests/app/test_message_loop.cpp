@@ -7,6 +7,8 @@
 
 #include "app/app.h"
 #include "game/game.h"
+#include "gfx/display.h"
+#include "input/input.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -67,13 +69,22 @@ TEST_F(MessageLoop, WindowProcHandlesItsThreeMessagesAndPostsQuitOnDestroy) {
 TEST_F(MessageLoop, CreatesTheTitledWindowAndRunsFramesWithoutMessages) {
     script.on_frame = [](int frame) {
         EXPECT_STREQ(plat_window_title(main_window), "Lumo Game Console");
+        EXPECT_EQ(app_instance, plat_get_instance());
+        // The start-up opened the devices the game draws, plays and reads with.
+        EXPECT_NE(back_surface, nullptr);
+        EXPECT_NE(display_clipper, nullptr);
+        EXPECT_NE(mouse_device, nullptr);
+        EXPECT_NE(keyboard_device, nullptr);
         return frame < 5 ? 1 : 0;
     };
     EXPECT_EQ(app_main(plat_get_instance()), 0);
     EXPECT_EQ(script.frames, 5);
     EXPECT_EQ(script.calls.front(), "init");
     EXPECT_EQ(script.calls.back(), "shutdown");
-    EXPECT_EQ(app_instance, plat_get_instance());
+    // Shut down in order after the game's own shut-down.
+    EXPECT_EQ(main_window, nullptr);
+    EXPECT_EQ(back_surface, nullptr);
+    EXPECT_EQ(mouse_device, nullptr);
 }
 
 // The window carries the icon picture the program gave (the desktop program

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -121,3 +122,26 @@ TEST(Options, HelpAndUsageListEveryOption) {
 }
 
 }  // namespace
+
+TEST(Options, EnvironmentFillsOnlyWhatTheCommandLineLeftAndUnknownWordsMeanTheDefault) {
+    struct row {
+        int scale, present;  // from the command line, -1 unset
+        const char* scale_env;
+        const char* present_env;
+        int want_scale, want_present;
+    };
+    const row rows[] = {
+        {-1, -1, nullptr, nullptr, PLAT_SCALE_FIT, PLAT_PRESENT_AUTO},
+        {-1, -1, "integer", "cpu", PLAT_SCALE_INTEGER, PLAT_PRESENT_CPU},
+        {PLAT_SCALE_FIT, PLAT_PRESENT_GPU, "integer", "cpu", PLAT_SCALE_FIT, PLAT_PRESENT_GPU},
+        {-1, -1, "huge", "", PLAT_SCALE_FIT, PLAT_PRESENT_AUTO},
+    };
+    for (const row& r : rows) {
+        app_options options;
+        options.scale = r.scale;
+        options.present = r.present;
+        options_from_environment(&options, r.scale_env, r.present_env);
+        EXPECT_EQ(options.scale, r.want_scale) << (r.scale_env ? r.scale_env : "unset");
+        EXPECT_EQ(options.present, r.want_present) << (r.present_env ? r.present_env : "unset");
+    }
+}

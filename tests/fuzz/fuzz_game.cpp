@@ -19,6 +19,7 @@
 #include "platform/headless/headless_video.h"
 #include "platform/window.h"
 #include "sound/sound.h"
+#include "start/start.h"
 
 #ifndef GRUMBO_FUZZ_ASSET_DIR
 #error "GRUMBO_FUZZ_ASSET_DIR names the folder of the generated assets"
@@ -64,13 +65,7 @@ void start_once() {
     headless_input_reset();
     headless_video_reset();
     headless_audio_reset();
-    plat_window_class window_class{};
-    window_class.proc = plat_default_window_proc;
-    window_class.class_name = "GRUMBOFUZZ";
-    require(plat_register_class(&window_class) == PLAT_OK);
-    main_window = plat_create_window(0, "GRUMBOFUZZ", "fuzz", PLAT_WS_POPUP, 0, 0, 640, 480,
-                                     plat_get_instance());
-    require(main_window != nullptr);
+    require(start_init(nullptr) == 1);
     headless_set_key(PLAT_VK_SPACE, true);
     require(game_init() == 1);
     headless_set_key(PLAT_VK_SPACE, false);

@@ -8,20 +8,21 @@
 #include "game_rules_fixture.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_video.h"
-#include "tests/support/test_display.h"
+#include "start/start.h"
 
 using namespace rules_test;
 
 namespace {
 
-// Every back-end record fresh, the game's files written, the window open.
+// Every back-end record fresh, the game's files written, the program
+// started as the game's entry starts it.
 void start_whole_game() {
     headless_reset();
     headless_input_reset();
     headless_video_reset();
     headless_audio_reset();
     write_game_files();
-    main_window = open_test_window();
+    start_init(nullptr);
 }
 
 TEST(GameRulesScriptedGame, UnopposedWaveEndsTheGameAtTheFrameTheRulesGive) {
@@ -101,8 +102,7 @@ TEST(GameRulesScriptedGame, UnopposedWaveEndsTheGameAtTheFrameTheRulesGive) {
     EXPECT_TRUE(looping(snd_music));
 
     game_shutdown();
-    plat_quit();
-    main_window = nullptr;
+    start_shutdown();
 }
 
 // Escape on the first title screen: no frame loop, the close request queued
@@ -123,8 +123,8 @@ TEST(GameRulesScriptedGame, EscapeOnTheFirstTitleQueuesTwoCloseRequestsAndShutsD
         EXPECT_EQ(sprite->frame_surfaces[0], nullptr);
     EXPECT_EQ(game_shutdown(), 1);
     EXPECT_EQ(game_shutdown(), 1);
-    plat_quit();
-    main_window = nullptr;
+    EXPECT_EQ(start_shutdown(), 1);
+    EXPECT_EQ(main_window, nullptr);
 }
 
 }  // namespace

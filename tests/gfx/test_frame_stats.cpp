@@ -6,6 +6,7 @@
 #include <string>
 
 #include "gfx/frame_stats.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -35,11 +36,15 @@ TEST(frame_stats, intervals_by_budget_and_none_across_screens) {
     flips(12, 1);  // a level's transition: the interval across it counts nowhere
     flips(25, 6);  // play: 5 intervals
     flips(35, 2);  // the title again after a lost game: 1 more
+    // The lines carry the program's name, as the program set it.
+    plat_set_program_name("grumbo");
     const std::string text = printed();
     EXPECT_NE(text.find("grumbo: play frames (25 ms): 5, interval p50 "), std::string::npos) << text;
     EXPECT_NE(text.find("grumbo: title frames (35 ms): 4, interval p50 "), std::string::npos) << text;
     EXPECT_EQ(text.find("other"), std::string::npos) << text;
     EXPECT_NE(text.find("p99.9 "), std::string::npos);
+    plat_set_program_name(nullptr);
+    EXPECT_EQ(printed().rfind("play frames (25 ms): 5, ", 0), 0u) << "no name set: no prefix";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "platform/headless/headless_input.h"
 #include "platform/headless/headless_video.h"
 #include "platform/window.h"
+#include "start/start.h"
 
 namespace {
 
@@ -47,16 +48,6 @@ struct moves {
         return state >> 8;
     }
 };
-
-bool open_window() {
-    plat_window_class window_class{};
-    window_class.proc = plat_default_window_proc;
-    window_class.class_name = "GRUMBOSOAK";
-    if (plat_register_class(&window_class) != PLAT_OK) return false;
-    main_window = plat_create_window(0, "GRUMBOSOAK", "soak", PLAT_WS_POPUP, 0, 0, 640, 480,
-                                     plat_get_instance());
-    return main_window != nullptr;
-}
 
 // Every flip of a frame past the first is a title screen's: space ends it.
 int32_t flips_this_frame = 0;
@@ -98,7 +89,7 @@ int main(int argc, char** argv) {
     headless_input_reset();
     headless_video_reset();
     headless_audio_reset();
-    if (!open_window()) return 1;
+    if (!start_init(nullptr)) return 1;
     headless_set_key(PLAT_VK_SPACE, true);
     if (game_init() != 1) return 1;
     headless_set_key(PLAT_VK_SPACE, false);
@@ -152,7 +143,7 @@ int main(int argc, char** argv) {
         }
     }
     game_shutdown();
-    plat_quit();
+    start_shutdown();
     if (samples >= 2 && last_sample > second_sample + second_sample / 4) {
         std::fprintf(stderr, "grumbo-soak: resident memory grew from %ld kB to %ld kB\n",
                      second_sample, last_sample);
