@@ -72,22 +72,13 @@ int main(int argc, char** argv) {
     start.scale = options.scale;
     start.present = options.present;
     if (options.stats) frame_stats_enable();
-<<<<<<< HEAD
-    if (plat_init() != PLAT_OK) {
-        std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
-        return 1;
-    }
 #if defined(GRUMBO_WINDOW_ICON)
     // The desktop program carries the generated icon (a page shows its own).
-    app_window_icon = &app_window_icon_image;
+    start.icon = &app_window_icon_image;
 #endif
-    int exit_code = app_main(plat_get_instance());
-    if (!main_window) {
-=======
     bool started = false;
     int exit_code = app_main(plat_get_instance(), &start, &started);
     if (!started) {
->>>>>>> start22
         std::fprintf(stderr, "grumbo: %s\n", plat_last_error());
         exit_code = 1;
     }
