@@ -18,7 +18,9 @@ namespace {
 int enter_data_folder(const app_options& options, const char* argv0) {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    const std::string working = error ? std::string(".") : current.string();
+    const std::u8string current_text = current.u8string();
+    const std::string working =
+        error ? std::string(".") : std::string(current_text.begin(), current_text.end());
     const std::vector<data_candidate> candidates = data_candidates(
         options.data_dir.c_str(), std::getenv("GRUMBO_DATA"), data_executable_dir(argv0), working);
     const int chosen = data_choose(candidates);
@@ -32,7 +34,7 @@ int enter_data_folder(const app_options& options, const char* argv0) {
             std::fprintf(stderr, "grumbo: %s (%s) holds none of the game's files; using %s\n",
                          candidates[i].path.c_str(), candidates[i].origin.c_str(),
                          candidates[chosen].path.c_str());
-    std::filesystem::current_path(candidates[chosen].path, error);
+    std::filesystem::current_path(data_path(candidates[chosen].path), error);
     if (error) {
         std::fprintf(stderr, "grumbo: cannot enter %s: %s\n", candidates[chosen].path.c_str(),
                      error.message().c_str());

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int32_t PLAT_OK = 0;
 constexpr int32_t PLAT_ERR_GENERIC = 1;      // the call failed for a reason of the back end
@@ -92,6 +93,9 @@ void plat_quit();
 const char* plat_last_error();
 // The instance handle of this program.
 plat_instance plat_get_instance();
+// The full path of the running program as UTF-8, or "" when the system
+// cannot tell.
+std::string plat_program_path();
 
 // Registers a window class by name; PLAT_ERR_INVALID if the name is taken or missing.
 int32_t plat_register_class(const plat_window_class* window_class);

@@ -1,7 +1,9 @@
 // Window classes, the one window and the message queue, the same on every back end.
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <system_error>
 
 #include "platform/common/window_internal.h"
 
@@ -27,6 +29,15 @@ void plat_configure(const plat_settings* new_settings) {
 const plat_settings* plat_current_settings() { return &settings; }
 
 plat_window* common_main_window() { return the_window.get(); }
+
+#ifndef _WIN32
+// Linux tells through /proc; elsewhere (the browser) there is no such path.
+std::string plat_program_path() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.string();
+}
+#endif
 
 void common_reset_windows() {
     if (the_window) backend_close_window(the_window.get());

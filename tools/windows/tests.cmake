@@ -1,0 +1,47 @@
+# The Windows tests. Every one runs under Wine in one prefix made fresh by
+# the wine_prefix fixture, whose server stays up until the last test ends.
+# GoogleTest is built from Debian's sources with the same compiler.
+set(GRUMBO_WINEPREFIX ${CMAKE_BINARY_DIR}/wineprefix)
+set(gtest_force_shared_crt OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+add_test(NAME wine_prefix_start
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_prefix.sh start ${GRUMBO_WINEPREFIX})
+set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
+add_test(NAME wine_prefix_stop
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_prefix.sh stop ${GRUMBO_WINEPREFIX})
+set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)
+
+# win_wine_test(name): the settings every test under Wine needs.
+function(win_wine_test name)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
+    ENVIRONMENT "WINEPREFIX=${GRUMBO_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d")
+endfunction()
+
+# The library's unit tests that need no window, from the native test folders.
+# Left out: what reads PNG files or the generated assets through the native
+# tools, and the tests of the SDL and X11 paths.
+set(win_unit_tests
+  diag/test_log
+  gfx/test_clock gfx/test_frame_stats gfx/test_gfx_display gfx/test_gfx_font gfx/test_gfx_palette
+  gfx/test_gfx_primitives gfx/test_gfx_text gfx/test_gfx_transition
+  sprite/test_sprite_bmp_file sprite/test_sprite_bob sprite/test_sprite_bob_motion
+  sprite/test_sprite_image
+  sound/test_sound_load sound/test_sound_mixer sound/test_sound_slots
+  input/test_input_devices input/test_input_layer
+  platform/test_platform_file_reader platform/test_platform_present
+  platform/test_platform_settings platform/test_platform_surfaces
+  game/test_game_rules_assets game/test_game_rules_missing_files game/test_game_rules_player
+  game/test_game_rules_scripted_game game/test_game_rules_waves game/test_game_screens
+  app/test_options app/test_data_dir)
+foreach(entry ${win_unit_tests})
+  get_filename_component(name ${entry} NAME)
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/${entry}.cpp)
+  target_link_libraries(${name} PRIVATE grumbo_app grumbo_game grumbo_lib platform_headless
+                        gtest gtest_main Threads::Threads)
+  set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
+  file(MAKE_DIRECTORY ${work})
+  add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
+  win_wine_test(${name})
+endforeach()
