@@ -14,8 +14,13 @@ win_dir=${GRUMBO_WIN_BUILD:-$root/build-win}
 # also installs what is missing, the cross compiler and Wine included).
 GRUMBO_TARGETS=assets "$root/tools/setup.sh" "$root/build"
 assets=$root/build/assets
-for tool in x86_64-w64-mingw32-g++-posix wine; do
-  command -v "$tool" >/dev/null || { echo "$tool is missing: run tools/setup.sh" >&2; exit 1; }
+for tool in x86_64-w64-mingw32-g++-posix wine makensis; do
+  if ! command -v "$tool" >/dev/null; then
+    # Only where Debian offers no such package: the test run goes on without.
+    if [ "${1:-}" = test ]; then echo "Windows tests skipped: $tool is not installed"; exit 0; fi
+    echo "$tool is missing: run tools/setup.sh" >&2
+    exit 1
+  fi
 done
 
 cmake -S "$root" -B "$win_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUMBO_WERROR=ON \

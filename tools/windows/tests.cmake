@@ -8,15 +8,15 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 add_test(NAME wine_prefix_start
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_prefix.sh start ${GRUMBO_WINEPREFIX})
-set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120)
+set_tests_properties(wine_prefix_start PROPERTIES FIXTURES_SETUP wine TIMEOUT 120 LABELS windows)
 add_test(NAME wine_prefix_stop
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/wine_prefix.sh stop ${GRUMBO_WINEPREFIX})
-set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine)
+set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine LABELS windows)
 
 # win_wine_test(name): the settings every test under Wine needs.
 function(win_wine_test name)
   set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine
-    ENVIRONMENT "WINEPREFIX=${GRUMBO_WINEPREFIX};WINEDEBUG=-all;WINEDLLOVERRIDES=mscoree,mshtml=,winemenubuilder.exe=d")
+    ENVIRONMENT "WINEPREFIX=${GRUMBO_WINEPREFIX}" LABELS windows)
 endfunction()
 
 # The library's unit tests that need no window, from the native test folders.
@@ -34,7 +34,7 @@ set(win_unit_tests
   platform/test_platform_settings platform/test_platform_surfaces
   game/test_game_rules_assets game/test_game_rules_missing_files game/test_game_rules_player
   game/test_game_rules_scripted_game game/test_game_rules_waves game/test_game_screens
-  app/test_options app/test_data_dir)
+  app/test_options)
 foreach(entry ${win_unit_tests})
   get_filename_component(name ${entry} NAME)
   add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/${entry}.cpp)

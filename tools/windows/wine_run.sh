@@ -3,12 +3,19 @@
 #   wine_run.sh PROGRAM.exe [ARGS...]
 # Wine's output goes to temporary files and is shown once the program ends:
 # Wine's helper processes keep any pipe they inherit open, and CTest would
-# wait on them. The prefix is $WINEPREFIX (tools/windows/wine_prefix.sh
-# makes it and starts its server). The program's status is ours.
+# wait on them. The prefix is $WINEPREFIX, made by wine_prefix.sh, whose X
+# display is used unless DISPLAY is set. Sound goes to a device that plays
+# nothing unless ALSA_CONFIG_PATH says otherwise. The program's status is ours.
 set -u
+here=$(cd "$(dirname "$0")" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEARCH=win64
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=,winemenubuilder.exe=d}
+export ALSA_CONFIG_PATH=${ALSA_CONFIG_PATH:-$here/null.asoundrc}
+if [ -z "${DISPLAY:-}" ] && [ -f "${WINEPREFIX:-}/x-display" ]; then
+  DISPLAY=$(cat "$WINEPREFIX/x-display")
+  export DISPLAY
+fi
 out=$(mktemp)
 err=$(mktemp)
 trap 'rm -f "$out" "$err"' EXIT
