@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/common/backend.h"
 #include "platform/common/mixer.h"
-#include "platform/common/window_internal.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ int32_t plat_audio_create(plat_audio** out) {
     }
     plat_audio* audio = new (std::nothrow) plat_audio;
     if (!audio) return PLAT_ERR_NO_MEMORY;
-    const int32_t result = audio_backend_open(audio);
+    const int32_t result = backend_audio_open(audio);
     if (result != PLAT_OK) {
         delete audio;
         return result;
@@ -76,7 +76,7 @@ int32_t plat_audio_create_buffer(plat_audio* audio, const plat_sound_buffer_desc
     if (!audio || !desc || desc->size != sizeof(plat_sound_buffer_desc)) return PLAT_ERR_INVALID;
     if (desc->buffer_bytes == 0 || desc->buffer_bytes > PLAT_SBSIZE_MAX) return PLAT_ERR_INVALID;
     if (!format_taken(desc->format)) return PLAT_ERR_UNSUPPORTED;
-    if (!audio_backend_accepts_buffer(audio, desc->buffer_bytes)) return PLAT_ERR_NO_MEMORY;
+    if (!backend_audio_accepts_buffer(audio, desc->buffer_bytes)) return PLAT_ERR_NO_MEMORY;
     plat_sound_buffer* buffer = nullptr;
     try {
         auto samples = std::make_shared<mixer_samples>();
@@ -124,7 +124,7 @@ int32_t plat_audio_duplicate_buffer(plat_audio* audio, plat_sound_buffer* source
 
 void plat_audio_release(plat_audio* audio) {
     if (!audio) return;
-    audio_backend_close(audio);
+    backend_audio_close(audio);
     // Buffers outliving the device stay usable but are heard no more.
     for (plat_sound_buffer* buffer : audio->buffers) buffer->device = nullptr;
     delete audio;

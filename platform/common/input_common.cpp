@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "platform/common/input_internal.h"
+#include "platform/common/backend.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Shared by the input code of every back end: the device records, the event
-// intake that back ends feed, and the hooks each back end implements.
+// intake that back ends feed (their own duties are listed in backend.h).
 #pragma once
 
 #include <cstdint>
@@ -77,22 +77,3 @@ enum class input_call {
 };
 // Makes every later `call` return `code` (PLAT_OK: normal again).
 void common_input_fail(input_call call, int32_t code);
-
-// --- implemented by each back end -----------------------------------------------------
-// Called when the first input object or device comes to life and after the last one goes.
-int32_t backend_input_open();
-void backend_input_close();
-// Takes in pending events before a read.
-void backend_input_pump();
-// Called whenever a mouse device is acquired or unacquired.
-void backend_input_mouse_acquire_changed();
-// The attached joysticks in the order the system reports them.
-std::vector<joystick_listing> backend_input_joysticks();
-// Opens the joystick with this instance; PLAT_ERR_NO_DEVICE if it is not attached.
-int32_t backend_input_joystick_open(const plat_guid& guid_instance, int32_t* id);
-void backend_input_joystick_close(int32_t id);
-// PLAT_OK after bringing it up to date, PLAT_INPUT_NOEFFECT if it needs no poll,
-// PLAT_ERR_INPUT_LOST once it is gone.
-int32_t backend_input_joystick_poll(int32_t id);
-// PLAT_OK or PLAT_ERR_INPUT_LOST.
-int32_t backend_input_joystick_read(int32_t id, joystick_raw_state* out);

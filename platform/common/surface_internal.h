@@ -63,9 +63,3 @@ void common_indices_to_argb(const uint8_t* pixels, int32_t pitch, int32_t width,
 // processor has them, unless GRUMBO_BLIT=portable; this switches between the
 // two at run time (both give the same pixels).
 void common_blit_force_portable(bool portable);
-
-// Implemented by each back end.
-// The primary's picture changed by a flip: present it now, or at the next pump of events.
-void backend_video_flipped(plat_surface* primary);
-// The primary is being released: drop whatever presenting holds for it.
-void backend_video_primary_released(plat_surface* primary);

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <new>
 
-#include "platform/common/surface_internal.h"
+#include "platform/common/backend.h"
 
 namespace {
 

@@ -1,11 +1,13 @@
-// Window classes, the one window and the message queue, the same on every back end.
+// Window classes, the one window and the message queue, the same on every
+// back end, and the calls of platform/window.h that each back end answers
+// through its list (backend.h).
 #include <deque>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <system_error>
 
-#include "platform/common/window_internal.h"
+#include "platform/common/backend.h"
 
 namespace {
 
@@ -28,6 +30,20 @@ void plat_configure(const plat_settings* new_settings) {
 
 const plat_settings* plat_current_settings() { return &settings; }
 
+int32_t plat_init() { return backend_core_init(); }
+
+void plat_quit() {
+    common_reset_windows();
+    backend_core_quit();
+}
+
+plat_instance plat_get_instance() { return backend_core_instance(); }
+uint32_t plat_ticks() { return backend_core_ticks(); }
+void plat_sleep(uint32_t ms) { backend_core_sleep(ms); }
+void plat_yield() { backend_core_yield(); }
+int32_t plat_window_active() { return backend_window_active() ? 1 : 0; }
+uint16_t plat_async_key_state(int32_t virtual_key) { return backend_input_key_state(virtual_key); }
+
 plat_window* common_main_window() { return the_window.get(); }
 
 #ifndef _WIN32
@@ -40,7 +56,7 @@ std::string plat_program_path() {
 #endif
 
 void common_reset_windows() {
-    if (the_window) backend_close_window(the_window.get());
+    if (the_window) backend_window_close(the_window.get());
     the_window.reset();
     window_classes.clear();
     message_queue.clear();
@@ -84,7 +100,7 @@ plat_window* plat_create_window(uint32_t, const char* class_name, const char* ti
     window->y = y;
     window->width = width;
     window->height = height;
-    if (backend_open_window(window.get()) != PLAT_OK) return nullptr;
+    if (backend_window_open(window.get()) != PLAT_OK) return nullptr;
     the_window = std::move(window);
     the_window->proc(the_window.get(), PLAT_WM_CREATE, 0, 0);
     return the_window.get();
@@ -95,7 +111,7 @@ const char* plat_window_title(const plat_window* window) {
 }
 
 int32_t plat_peek_message(plat_message* out) {
-    backend_pump_events();
+    backend_window_pump();
     if (message_queue.empty()) return 0;
     if (out) *out = message_queue.front();
     message_queue.pop_front();
@@ -127,6 +143,6 @@ void plat_validate_window(plat_window*) {}
 
 int32_t plat_show_cursor(int32_t show) {
     cursor_count += show ? 1 : -1;
-    backend_show_cursor(cursor_count >= 0);
+    backend_window_show_cursor(cursor_count >= 0);
     return cursor_count;
 }

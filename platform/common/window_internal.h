@@ -1,5 +1,5 @@
 // Shared by the window code of every back end: the window record and the
-// hooks each back end implements.
+// shared calls back ends make (their own duties are listed in backend.h).
 #pragma once
 
 #include <string>
@@ -12,6 +12,7 @@ struct plat_window {
     plat_window_proc proc = nullptr;
     uint32_t style = 0;
     int32_t x = 0, y = 0, width = 0, height = 0;
+    void* backend = nullptr;  // the back end's counterpart (an SDL window), null if it keeps none
 };
 
 // The one window created by plat_create_window, or null.
@@ -23,13 +24,3 @@ void common_reset_windows();
 void common_post_system_close();
 // Records why a call failed, for plat_last_error.
 void common_set_error(const std::string& message);
-
-// Implemented by each back end.
-// Takes in pending OS events; may post messages to the queue.
-void backend_pump_events();
-// Gives the new window its OS counterpart; PLAT_OK or an error code.
-int32_t backend_open_window(plat_window* window);
-// Destroys the OS counterpart of the window.
-void backend_close_window(plat_window* window);
-// Shows or hides the pointer over the window.
-void backend_show_cursor(bool visible);

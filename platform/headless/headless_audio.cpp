@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/common/backend.h"
 #include "platform/common/mixer.h"
 
 namespace {
@@ -15,18 +16,18 @@ bool creates_fail = false;                   // refuse buffers
 
 }  // namespace
 
-int32_t audio_backend_open(plat_audio* audio) {
+int32_t backend_audio_open(plat_audio* audio) {
     if (opens_fail) return PLAT_ERR_NO_DEVICE;
     audio->output_rate = next_rate;
     open_device = audio;
     return PLAT_OK;
 }
 
-void audio_backend_close(plat_audio* audio) {
+void backend_audio_close(plat_audio* audio) {
     if (open_device == audio) open_device = nullptr;
 }
 
-bool audio_backend_accepts_buffer(plat_audio*, uint32_t) { return !creates_fail; }
+bool backend_audio_accepts_buffer(plat_audio*, uint32_t) { return !creates_fail; }
 
 void headless_audio_reset() {
     next_rate = MIXER_DEFAULT_RATE;

@@ -2,8 +2,7 @@
 // scripted key state, so whole games run deterministically in tests.
 #include <array>
 
-#include "platform/common/input_internal.h"
-#include "platform/common/window_internal.h"
+#include "platform/common/backend.h"
 #include "platform/headless/headless.h"
 
 namespace {
@@ -64,28 +63,28 @@ void headless_set_window_active(bool active) {
     window_active = active;
 }
 
-int32_t plat_window_active() { return window_active ? 1 : 0; }
+bool backend_window_active() { return window_active; }
 
-int32_t plat_init() { return PLAT_OK; }
-void plat_quit() { common_reset_windows(); }
+int32_t backend_core_init() { return PLAT_OK; }
+void backend_core_quit() {}
 
-plat_instance plat_get_instance() {
+plat_instance backend_core_instance() {
     static int instance_marker;
     return &instance_marker;
 }
 
-uint16_t plat_async_key_state(int32_t virtual_key) {
+uint16_t backend_input_key_state(int32_t virtual_key) {
     if (virtual_key < 0 || virtual_key >= 256) return 0;
     if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
     return keys_down[virtual_key] ? PLAT_KEY_STATE_DOWN : 0;
 }
 
-uint32_t plat_ticks() {
+uint32_t backend_core_ticks() {
     advance(1);
     return virtual_clock;
 }
 
-void plat_sleep(uint32_t ms) {
+void backend_core_sleep(uint32_t ms) {
     uint32_t step = ms ? ms : 1;
     slept_total += step;
     advance(step);
@@ -93,9 +92,9 @@ void plat_sleep(uint32_t ms) {
 
 // The virtual clock moves only when read or slept on: a yield leaves it, so
 // a wait that yields passes the same ticks as one that spins.
-void plat_yield() { ++yields; }
+void backend_core_yield() { ++yields; }
 
-void backend_pump_events() {}
-int32_t backend_open_window(plat_window*) { return PLAT_OK; }
-void backend_close_window(plat_window*) {}
-void backend_show_cursor(bool visible) { cursor_hidden = !visible; }
+void backend_window_pump() {}
+int32_t backend_window_open(plat_window*) { return PLAT_OK; }
+void backend_window_close(plat_window*) {}
+void backend_window_show_cursor(bool visible) { cursor_hidden = !visible; }

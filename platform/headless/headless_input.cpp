@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/common/input_internal.h"
+#include "platform/common/backend.h"
 #include "platform/headless/headless_input.h"
 
 static_assert(static_cast<int>(headless_input_call::get_state) ==

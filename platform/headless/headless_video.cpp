@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "platform/common/surface_internal.h"
+#include "platform/common/backend.h"
 #include "platform/headless/headless_video.h"
 
 namespace {
@@ -27,6 +27,8 @@ void backend_video_flipped(plat_surface* primary) {
 }
 
 void backend_video_primary_released(plat_surface*) {}
+// Nothing is shown, so there is nothing to refresh.
+void backend_video_refresh(bool) {}
 
 void headless_video_reset() {
     flips = 0;

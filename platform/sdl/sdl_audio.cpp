@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/common/backend.h"
 #include "platform/common/mixer.h"
-#include "platform/common/window_internal.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -62,7 +62,7 @@ SDL_AudioDeviceID device_of(plat_audio* audio) {
 
 }  // namespace
 
-int32_t audio_backend_open(plat_audio* audio) {
+int32_t backend_audio_open(plat_audio* audio) {
     quiet_alsa();
     // The back end's start-up brings only video up; sound is opened on demand.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return no_device(SDL_GetError());
@@ -89,7 +89,7 @@ int32_t audio_backend_open(plat_audio* audio) {
     return PLAT_OK;
 }
 
-void audio_backend_close(plat_audio* audio) {
+void backend_audio_close(plat_audio* audio) {
     const SDL_AudioDeviceID id = device_of(audio);
     if (id == 0) return;
     // Waits for a running callback, so no mixing outlives the device.
@@ -98,4 +98,4 @@ void audio_backend_close(plat_audio* audio) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-bool audio_backend_accepts_buffer(plat_audio*, uint32_t) { return true; }
+bool backend_audio_accepts_buffer(plat_audio*, uint32_t) { return true; }

@@ -11,8 +11,7 @@
 #include <cstdint>
 #endif
 
-#include "platform/common/input_internal.h"
-#include "platform/common/window_internal.h"
+#include "platform/common/backend.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -21,7 +20,6 @@ namespace {
 constexpr int WINDOWED_WIDTH = 640;
 constexpr int WINDOWED_HEIGHT = 480;
 
-SDL_Window* window_handle = nullptr;  // the SDL window of the program's one window
 bool started = false;                 // SDL's video subsystem is up
 
 // Covers the whole of the given display. A window manager would do this for
@@ -34,6 +32,7 @@ void cover_display(SDL_Window* window, int display) {
 }
 
 void toggle_fullscreen() {
+    SDL_Window* window_handle = sdl_window();
     if (!window_handle) return;
     bool fullscreen = SDL_GetWindowFlags(window_handle) & SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (fullscreen) {
@@ -45,7 +44,7 @@ void toggle_fullscreen() {
         cover_display(window_handle, display < 0 ? 0 : display);
         SDL_SetWindowFullscreen(window_handle, SDL_WINDOW_FULLSCREEN_DESKTOP);
     }
-    sdl_video_refresh(true);
+    backend_video_refresh(true);
 }
 
 SDL_Scancode scancode_of(int32_t virtual_key) {
@@ -96,9 +95,7 @@ void ask_for_short_slices() {}
 
 }  // namespace
 
-SDL_Window* sdl_window() { return window_handle; }
-
-int32_t plat_init() {
+int32_t backend_core_init() {
     if (started) return PLAT_OK;
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
         common_set_error(std::string("no display available: ") + SDL_GetError());
@@ -124,18 +121,17 @@ int32_t plat_init() {
     return PLAT_OK;
 }
 
-void plat_quit() {
-    common_reset_windows();
+void backend_core_quit() {
     if (started) SDL_Quit();
     started = false;
 }
 
-plat_instance plat_get_instance() {
+plat_instance backend_core_instance() {
     static int instance_marker;
     return &instance_marker;
 }
 
-int32_t backend_open_window(plat_window* window) {
+int32_t backend_window_open(plat_window* window) {
     if (!started) {
         common_set_error("the platform was not started");
         return PLAT_ERR_NO_DEVICE;
@@ -143,6 +139,7 @@ int32_t backend_open_window(plat_window* window) {
     // The window starts full-screen on the desktop (no mode switch), made at
     // the display's size too, for desktops without a window manager; or, when
     // asked, as a 640 × 480 window in the middle of the screen.
+    SDL_Window* window_handle = nullptr;
     if (plat_current_settings()->windowed) {
         window_handle = SDL_CreateWindow(window->title.c_str(), SDL_WINDOWPOS_CENTERED,
                                          SDL_WINDOWPOS_CENTERED, WINDOWED_WIDTH,
@@ -158,19 +155,20 @@ int32_t backend_open_window(plat_window* window) {
         common_set_error(std::string("cannot create the window: ") + SDL_GetError());
         return PLAT_ERR_GENERIC;
     }
+    window->backend = window_handle;
     return PLAT_OK;
 }
 
-void backend_close_window(plat_window*) {
-    if (window_handle) SDL_DestroyWindow(window_handle);
-    window_handle = nullptr;
+void backend_window_close(plat_window* window) {
+    if (window->backend) SDL_DestroyWindow(static_cast<SDL_Window*>(window->backend));
+    window->backend = nullptr;
 }
 
-void backend_show_cursor(bool visible) {
+void backend_window_show_cursor(bool visible) {
     if (started) SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
 }
 
-void backend_pump_events() {
+void backend_window_pump() {
     if (!started) return;
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
@@ -184,7 +182,7 @@ void backend_pump_events() {
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED) {
                 if (plat_window* window = common_main_window())
                     plat_post_message(window, PLAT_WM_PAINT, 0, 0);
-                sdl_video_refresh(true);
+                backend_video_refresh(true);
             }
             break;
         case SDL_KEYDOWN: {
@@ -201,17 +199,18 @@ void backend_pump_events() {
         }
         sdl_input_handle_event(event);
     }
-    sdl_video_refresh(false);
+    backend_video_refresh(false);
 }
 
-int32_t plat_window_active() {
-    if (!window_handle) return 0;
+bool backend_window_active() {
+    SDL_Window* window_handle = sdl_window();
+    if (!window_handle) return false;
     Uint32 flags = SDL_GetWindowFlags(window_handle);
-    return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED) ? 1 : 0;
+    return (flags & SDL_WINDOW_INPUT_FOCUS) && !(flags & SDL_WINDOW_MINIMIZED);
 }
 
-uint16_t plat_async_key_state(int32_t virtual_key) {
-    backend_pump_events();
+uint16_t backend_input_key_state(int32_t virtual_key) {
+    backend_window_pump();
     if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
     SDL_Scancode code = scancode_of(virtual_key);
     if (code == SDL_SCANCODE_UNKNOWN || !started) return 0;
@@ -219,9 +218,9 @@ uint16_t plat_async_key_state(int32_t virtual_key) {
     return keys[code] ? PLAT_KEY_STATE_DOWN : 0;
 }
 
-uint32_t plat_ticks() { return SDL_GetTicks(); }
+uint32_t backend_core_ticks() { return SDL_GetTicks(); }
 
-void plat_yield() {
+void backend_core_yield() {
 #if defined(__unix__) || defined(__APPLE__)
     // A tenth of a millisecond: next to nothing while a wait polls the clock,
     // short against the millisecond the wait is measured in. Sleeps here end
@@ -235,12 +234,12 @@ void plat_yield() {
 #endif
 }
 
-void plat_sleep(uint32_t ms) {
+void backend_core_sleep(uint32_t ms) {
     // Sleep in short slices so the picture keeps being refreshed and the
     // close button keeps working while the program pauses.
     uint32_t start = SDL_GetTicks();
     for (;;) {
-        backend_pump_events();
+        backend_window_pump();
         uint32_t elapsed = SDL_GetTicks() - start;
         if (elapsed >= ms) break;
         uint32_t left = ms - elapsed;

@@ -4,8 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "platform/common/input_internal.h"
-#include "platform/common/window_internal.h"
+#include "platform/common/backend.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -239,7 +238,7 @@ void backend_input_close() {
     joysticks_up = false;
 }
 
-void backend_input_pump() { backend_pump_events(); }
+void backend_input_pump() { backend_window_pump(); }
 
 void backend_input_mouse_acquire_changed() { update_relative_mode(); }
 

@@ -1,15 +1,18 @@
-// Shared between the files of the SDL back end only.
+// Shared between the files of the SDL back end only. The core (sdl_core.cpp)
+// reaches the other halves through the list in platform/common/backend.h and
+// through sdl_input_handle_event; they reach the window through the shared
+// window record, never back into the core.
 #pragma once
 
 #include <SDL.h>
 
-// The SDL window behind the program's one window; null before it exists.
-SDL_Window* sdl_window();
+#include "platform/common/window_internal.h"
 
-// Implemented by sdl_video.cpp: shows the primary surface through the current
-// palette. Without `force` it does so only when a refresh is due (about 60 Hz),
-// so the pump can call it as often as it likes.
-void sdl_video_refresh(bool force);
+// The SDL window behind the program's one window; null before it exists.
+inline SDL_Window* sdl_window() {
+    plat_window* window = common_main_window();
+    return window ? static_cast<SDL_Window*>(window->backend) : nullptr;
+}
 
 // Implemented by sdl_input.cpp: sees every event the pump takes in
 // (mouse wheel, focus changes, device arrival) before it is dropped.

@@ -13,8 +13,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/common/backend.h"
 #include "platform/common/present_scale.h"
-#include "platform/common/surface_internal.h"
 #include "platform/sdl/sdl_internal.h"
 
 namespace {
@@ -269,7 +269,7 @@ void present(plat_surface* primary, bool everything) {
 
 }  // namespace
 
-void sdl_video_refresh(bool force) {
+void backend_video_refresh(bool force) {
     plat_surface* primary = common_visible_primary();
     if (!primary) {
         // The picture is gone (display released or window closed): let go of

@@ -5,8 +5,8 @@
 
 #include <vector>
 
+#include "platform/common/backend.h"
 #include "platform/common/mixer.h"
-#include "platform/common/window_internal.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE int16_t* web_audio_fill(int32_t frames) {
     return stereo.data();
 }
 
-int32_t audio_backend_open(plat_audio* audio) {
+int32_t backend_audio_open(plat_audio* audio) {
     if (playing) {
         common_set_error("no sound output: the page's output is in use");
         return PLAT_ERR_NO_DEVICE;
@@ -85,10 +85,10 @@ int32_t audio_backend_open(plat_audio* audio) {
     return PLAT_OK;
 }
 
-void audio_backend_close(plat_audio* audio) {
+void backend_audio_close(plat_audio* audio) {
     if (playing != audio) return;
     web_audio_stop();
     playing = nullptr;
 }
 
-bool audio_backend_accepts_buffer(plat_audio*, uint32_t) { return true; }
+bool backend_audio_accepts_buffer(plat_audio*, uint32_t) { return true; }

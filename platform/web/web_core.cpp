@@ -5,8 +5,7 @@
 // registered in web_input.cpp while the program sleeps.
 #include <emscripten.h>
 
-#include "platform/common/input_internal.h"
-#include "platform/common/window_internal.h"
+#include "platform/common/backend.h"
 #include "platform/input_devices.h"
 #include "platform/web/web_internal.h"
 
@@ -79,7 +78,7 @@ double web_busy_ms() {
     return busy_total + (started ? emscripten_get_now() - busy_since : 0);
 }
 
-int32_t plat_init() {
+int32_t backend_core_init() {
     if (started) return PLAT_OK;
     start_ms = emscripten_get_now();
     busy_since = start_ms;
@@ -90,8 +89,7 @@ int32_t plat_init() {
     return PLAT_OK;
 }
 
-void plat_quit() {
-    common_reset_windows();
+void backend_core_quit() {
     if (!started) return;
     started = false;
     // The program has ended: the page says so instead of keeping a still picture.
@@ -99,13 +97,13 @@ void plat_quit() {
     web_page_state("over");
 }
 
-plat_instance plat_get_instance() {
+plat_instance backend_core_instance() {
     static int instance_marker;
     return &instance_marker;
 }
 
 // The canvas is the window: there is nothing to open or close.
-int32_t backend_open_window(plat_window*) {
+int32_t backend_window_open(plat_window*) {
     if (!started) {
         common_set_error("the platform was not started");
         return PLAT_ERR_NO_DEVICE;
@@ -113,20 +111,20 @@ int32_t backend_open_window(plat_window*) {
     return PLAT_OK;
 }
 
-void backend_close_window(plat_window*) {}
+void backend_window_close(plat_window*) {}
 
-void backend_show_cursor(bool visible) { web_set_cursor(visible ? 1 : 0); }
+void backend_window_show_cursor(bool visible) { web_set_cursor(visible ? 1 : 0); }
 
 // Events reach us through the page's handlers while the program sleeps;
 // all that is left to do here is keep the picture fresh.
-void backend_pump_events() {
-    if (started) web_video_refresh(false);
+void backend_window_pump() {
+    if (started) backend_video_refresh(false);
 }
 
-int32_t plat_window_active() { return started && web_input_page_active() ? 1 : 0; }
+bool backend_window_active() { return started && web_input_page_active(); }
 
-uint16_t plat_async_key_state(int32_t virtual_key) {
-    backend_pump_events();
+uint16_t backend_input_key_state(int32_t virtual_key) {
+    backend_window_pump();
     if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
     uint8_t code = key_code_of(virtual_key);
     return code && web_input_key_down(code) ? PLAT_KEY_STATE_DOWN : 0;
@@ -134,19 +132,19 @@ uint16_t plat_async_key_state(int32_t virtual_key) {
 
 // A browser timer cannot wait less than a millisecond (and often waits
 // more), so the last stretch of a wait keeps watching the clock.
-void plat_yield() {}
+void backend_core_yield() {}
 
-uint32_t plat_ticks() {
+uint32_t backend_core_ticks() {
     return static_cast<uint32_t>(static_cast<uint64_t>(emscripten_get_now() - start_ms));
 }
 
-void plat_sleep(uint32_t ms) {
+void backend_core_sleep(uint32_t ms) {
     const double entered = emscripten_get_now();
     if (started) busy_total += entered - busy_since;
     // Sleep in short slices so the picture keeps being refreshed while the
     // program pauses; every slice gives the browser its turn.
     for (;;) {
-        backend_pump_events();
+        backend_window_pump();
         const double elapsed = emscripten_get_now() - entered;
         if (elapsed >= ms) break;
         const double left = ms - elapsed;

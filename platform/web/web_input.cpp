@@ -9,8 +9,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/common/input_internal.h"
-#include "platform/common/window_internal.h"
+#include "platform/common/backend.h"
 #include "platform/web/web_internal.h"
 
 namespace {
@@ -263,7 +262,7 @@ void backend_input_close() {
     if (pointer_locked) emscripten_exit_pointerlock();
 }
 
-void backend_input_pump() { backend_pump_events(); }
+void backend_input_pump() { backend_window_pump(); }
 
 void backend_input_mouse_acquire_changed() {
     // The lock needs a click; letting go does not.

@@ -1,12 +1,8 @@
-// Shared between the files of the browser back end only.
+// Shared between the files of the browser back end only; the core reaches
+// the video half through platform/common/backend.h.
 #pragma once
 
 #include <cstdint>
-
-// Implemented by web_video.cpp: shows the primary surface through the current
-// palette on the page's canvas. Without `force` it does so only when a
-// refresh is due (about 60 Hz), so the pump can call it as often as it likes.
-void web_video_refresh(bool force);
 
 // Implemented by web_input.cpp: registers the page's key, mouse and focus
 // handlers (once), and says whether a key (PLAT_KEY_* code) is down now.

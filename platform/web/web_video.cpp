@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/common/surface_internal.h"
+#include "platform/common/backend.h"
 #include "platform/web/web_internal.h"
 
 namespace {
@@ -60,7 +60,7 @@ void present(const plat_surface* primary, int flip) {
 
 }  // namespace
 
-void web_video_refresh(bool force) {
+void backend_video_refresh(bool force) {
     const plat_surface* primary = common_visible_primary();
     if (!primary) return;
     const double now = emscripten_get_now();
