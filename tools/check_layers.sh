@@ -3,8 +3,9 @@
 #   platform -> diag -> gfx -> sprite | sound | input -> game -> app
 # (a folder includes only itself and the folders before it; sprite, sound
 # and input do not include each other), nothing outside a back end includes
-# one (platform/sdl, platform/web, platform/headless, platform/common), and
-# only platform/sdl includes SDL, only platform/web includes Emscripten.
+# one (platform/sdl, platform/web, platform/headless, platform/win32,
+# platform/common), and only platform/sdl includes SDL, only platform/web
+# includes Emscripten, only platform/win32 includes the Win32 headers.
 # Inside game/ the same holds between its modules:
 #   assets -> player | screens -> waves -> game
 # (a module not named here is not checked).
@@ -19,7 +20,7 @@ cd "$root" || exit 2
 declare -A rank=([platform]=0 [diag]=1 [gfx]=2 [sprite]=3 [sound]=3 [input]=3
                  [game]=4 [app]=5)
 declare -A game_rank=([assets]=0 [player]=1 [screens]=1 [waves]=2 [game]=3)
-back_ends='platform/(sdl|web|headless|common)/'
+back_ends='platform/(sdl|web|headless|win32|common)/'
 bad=0
 report() {
   echo "$1: $2"
@@ -30,7 +31,7 @@ while IFS= read -r file; do
   layer=${file%%/*}
   # Which back end, if any, the file itself belongs to.
   own_back_end=""
-  if [[ $file =~ ^platform/(sdl|web|headless|common)/ ]]; then
+  if [[ $file =~ ^platform/(sdl|web|headless|win32|common)/ ]]; then
     own_back_end=${BASH_REMATCH[1]}
   fi
   while IFS= read -r line; do
@@ -40,6 +41,8 @@ while IFS= read -r file; do
         [[ $own_back_end == sdl ]] || report "$file" "$line (SDL only in platform/sdl)" ;;
       \<emscripten*)
         [[ $own_back_end == web ]] || report "$file" "$line (Emscripten only in platform/web)" ;;
+      \<windows.h\>*|\<mmsystem.h\>*|\<xinput.h\>*)
+        [[ $own_back_end == win32 ]] || report "$file" "$line (Win32 only in platform/win32)" ;;
       \"*/*)
         target=${include#\"}
         target=${target%%\"*}

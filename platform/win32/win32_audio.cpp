@@ -8,8 +8,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/common/backend.h"
 #include "platform/common/mixer.h"
-#include "platform/common/window_internal.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
@@ -53,7 +53,7 @@ void feed(plat_audio* audio, wave_output* out) {
 
 }  // namespace
 
-int32_t audio_backend_open(plat_audio* audio) {
+int32_t backend_audio_open(plat_audio* audio) {
     if (waveOutGetNumDevs() == 0) return no_device("the system has no audio device");
     auto* out = new wave_output;
     WAVEFORMATEX format{};
@@ -88,7 +88,7 @@ int32_t audio_backend_open(plat_audio* audio) {
     return PLAT_OK;
 }
 
-void audio_backend_close(plat_audio* audio) {
+void backend_audio_close(plat_audio* audio) {
     auto* out = static_cast<wave_output*>(audio->backend);
     if (!out) return;
     out->stopping.store(true);
@@ -103,4 +103,4 @@ void audio_backend_close(plat_audio* audio) {
     audio->backend = nullptr;
 }
 
-bool audio_backend_accepts_buffer(plat_audio*, uint32_t) { return true; }
+bool backend_audio_accepts_buffer(plat_audio*, uint32_t) { return true; }

@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/common/input_internal.h"
-#include "platform/common/window_internal.h"
+#include "platform/common/backend.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
@@ -73,7 +72,7 @@ void set_fullscreen(bool on) {
                  SWP_FRAMECHANGED | SWP_NOOWNERZORDER | SWP_SHOWWINDOW);
     win32_video_resized();
     win32_input_update_capture();
-    win32_video_refresh(true);
+    backend_video_refresh(true);
 }
 
 void release_keys() {
@@ -104,7 +103,7 @@ LRESULT CALLBACK window_proc(HWND window, UINT message, WPARAM wparam, LPARAM lp
         BeginPaint(window, &paint);
         EndPaint(window, &paint);
         if (plat_window* own = common_main_window()) plat_post_message(own, PLAT_WM_PAINT, 0, 0);
-        win32_video_refresh(true);
+        backend_video_refresh(true);
         return 0;
     }
     case WM_CLOSE:
@@ -212,7 +211,7 @@ std::string plat_program_path() {
     }
 }
 
-int32_t plat_init() {
+int32_t backend_core_init() {
     if (started) return PLAT_OK;
     QueryPerformanceFrequency(&counter_rate);
     QueryPerformanceCounter(&counter_start);
@@ -231,8 +230,7 @@ int32_t plat_init() {
     return PLAT_OK;
 }
 
-void plat_quit() {
-    common_reset_windows();
+void backend_core_quit() {
     if (!started) return;
     if (registered_class) UnregisterClassW(reinterpret_cast<LPCWSTR>(registered_class),
                                            GetModuleHandleW(nullptr));
@@ -244,9 +242,9 @@ void plat_quit() {
     started = false;
 }
 
-plat_instance plat_get_instance() { return GetModuleHandleW(nullptr); }
+plat_instance backend_core_instance() { return GetModuleHandleW(nullptr); }
 
-int32_t backend_open_window(plat_window* window) {
+int32_t backend_window_open(plat_window* window) {
     if (!started) {
         common_set_error("the platform was not started");
         return PLAT_ERR_NO_DEVICE;
@@ -293,17 +291,17 @@ int32_t backend_open_window(plat_window* window) {
     return PLAT_OK;
 }
 
-void backend_close_window(plat_window*) {
+void backend_window_close(plat_window*) {
     if (!window_handle) return;
     const HWND closing = window_handle;
     window_handle = nullptr;
     active = false;
     win32_input_update_capture();
-    win32_video_refresh(false);
+    backend_video_refresh(false);
     DestroyWindow(closing);
 }
 
-void backend_show_cursor(bool visible) {
+void backend_window_show_cursor(bool visible) {
     cursor_visible = visible;
     if (!window_handle) return;
     // Takes effect now if the pointer is over the window, not at its next move.
@@ -313,22 +311,22 @@ void backend_show_cursor(bool visible) {
     win32_input_update_capture();
 }
 
-void backend_pump_events() {
+void backend_window_pump() {
     if (!started) return;
     pump_messages();
-    win32_video_refresh(false);
+    backend_video_refresh(false);
 }
 
-int32_t plat_window_active() { return window_handle && active && !minimised ? 1 : 0; }
+bool backend_window_active() { return window_handle && active && !minimised; }
 
-uint16_t plat_async_key_state(int32_t virtual_key) {
-    backend_pump_events();
+uint16_t backend_input_key_state(int32_t virtual_key) {
+    backend_window_pump();
     if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
     if (virtual_key < 0 || virtual_key >= 256) return 0;
     return keys_down[virtual_key] ? PLAT_KEY_STATE_DOWN : 0;
 }
 
-uint32_t plat_ticks() {
+uint32_t backend_core_ticks() {
     if (!counter_rate.QuadPart) {
         QueryPerformanceFrequency(&counter_rate);
         QueryPerformanceCounter(&counter_start);
@@ -336,7 +334,7 @@ uint32_t plat_ticks() {
     return milliseconds_now();
 }
 
-void plat_yield() {
+void backend_core_yield() {
     // A tenth of a millisecond on a waitable timer (relative, in 100 ns units).
     if (yield_timer) {
         LARGE_INTEGER due;
@@ -349,13 +347,13 @@ void plat_yield() {
     SwitchToThread();
 }
 
-void plat_sleep(uint32_t ms) {
+void backend_core_sleep(uint32_t ms) {
     // Wait in short slices so the picture keeps being refreshed and the
     // close button keeps working while the program pauses; a message wakes
     // the wait at once.
     const uint32_t start = plat_ticks();
     for (;;) {
-        backend_pump_events();
+        backend_window_pump();
         const uint32_t elapsed = plat_ticks() - start;
         if (elapsed >= ms) break;
         const uint32_t left = ms - elapsed;

@@ -10,8 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/common/input_internal.h"
-#include "platform/common/window_internal.h"
+#include "platform/common/backend.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
@@ -206,7 +205,7 @@ void backend_input_close() {
     xinput_library = nullptr;
 }
 
-void backend_input_pump() { backend_pump_events(); }
+void backend_input_pump() { backend_window_pump(); }
 
 void backend_input_mouse_acquire_changed() { win32_input_update_capture(); }
 

@@ -28,10 +28,6 @@ HWND win32_window();
 std::wstring win32_wide(const std::string& utf8);
 std::string win32_utf8(const wchar_t* wide);
 
-// Implemented by win32_video.cpp: shows the primary surface through the
-// current palette. Without `force` it does so only when a flip is waiting or
-// a refresh is due (about 60 Hz), so the pump can call it as often as it likes.
-void win32_video_refresh(bool force);
 // The window's client area changed size: lay the picture out again.
 void win32_video_resized();
 

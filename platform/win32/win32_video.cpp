@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/common/backend.h"
 #include "platform/common/present_scale.h"
-#include "platform/common/surface_internal.h"
 #include "platform/win32/win32_internal.h"
 
 namespace {
@@ -160,7 +160,7 @@ void present(plat_surface* primary, bool everything) {
 
 }  // namespace
 
-void win32_video_refresh(bool force) {
+void backend_video_refresh(bool force) {
     plat_surface* primary = common_visible_primary();
     if (!primary) {
         forget_picture();
