@@ -11,8 +11,9 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 win_dir=${GRUMBO_WIN_BUILD:-$root/build-win}
 
 # The asset generator is a host tool: it runs in the native build (which
-# also installs what is missing, the cross compiler and Wine included).
-GRUMBO_TARGETS=assets "$root/tools/setup.sh" "$root/build"
+# also installs what is missing, the cross compiler and Wine included). The
+# tests compare with the native headless pictures, made there too.
+GRUMBO_TARGETS="assets grumbo-replay x11_picture_headless" "$root/tools/setup.sh" "$root/build"
 assets=$root/build/assets
 for tool in x86_64-w64-mingw32-g++-posix wine makensis; do
   if ! command -v "$tool" >/dev/null; then
@@ -25,7 +26,7 @@ done
 
 cmake -S "$root" -B "$win_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DGRUMBO_WERROR=ON \
   -DCMAKE_TOOLCHAIN_FILE="$root/tools/windows/mingw-w64-x86_64.cmake" \
-  -DGRUMBO_WIN_ASSETS="$assets" >/dev/null
+  -DGRUMBO_WIN_ASSETS="$assets" -DGRUMBO_NATIVE_BUILD="$root/build" >/dev/null
 cmake --build "$win_dir" -j "$(nproc)"
 
 case ${1:-} in

@@ -33,6 +33,19 @@ bool centring = false;         // the next pointer move is our own recentring
 POINT last_pointer{};          // client position of the pointer's last move
 bool last_pointer_valid = false;
 
+// Raw Input flows only while the mouse is captured. The first report after
+// registering gives the pointer's absolute position as motion: it is dropped.
+void register_raw_mouse(HWND window, bool on) {
+    RAWINPUTDEVICE device{};
+    device.usUsagePage = 0x01;  // generic desktop
+    device.usUsage = 0x02;      // mouse
+    device.dwFlags = on ? 0 : RIDEV_REMOVE;
+    device.hwndTarget = on ? window : nullptr;
+    const bool done = RegisterRawInputDevices(&device, 1, sizeof device) != 0;
+    raw_registered = on && done;
+    skip_raw_motion = raw_registered;
+}
+
 HWND active_window() {
     HWND window = win32_window();
     return window && plat_window_active() ? window : nullptr;
@@ -146,13 +159,7 @@ bool win32_input_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     }
 }
 
-void win32_input_window_created(HWND window) {
-    RAWINPUTDEVICE device{};
-    device.usUsagePage = 0x01;  // generic desktop
-    device.usUsage = 0x02;      // mouse
-    device.hwndTarget = window;
-    raw_registered = RegisterRawInputDevices(&device, 1, sizeof device) != 0;
-    skip_raw_motion = raw_registered;
+void win32_input_window_created(HWND) {
     raw_motion_seen = false;
     captured = false;
     last_pointer_valid = false;
@@ -163,8 +170,12 @@ void win32_input_update_capture() {
     const bool want = window && common_input_mouse_acquired();
     if (want) {
         // Clipped to the client area: a click never lands on another window.
+        // A pixel in from its edges, so a full-screen window's clip is not
+        // the whole screen, which Wine takes as no clip at all (and then
+        // sends no raw motion).
         RECT client;
         GetClientRect(window, &client);
+        InflateRect(&client, -1, -1);
         POINT corners[2] = {{client.left, client.top}, {client.right, client.bottom}};
         MapWindowPoints(window, nullptr, corners, 2);
         const RECT clip{corners[0].x, corners[0].y, corners[1].x, corners[1].y};
@@ -172,9 +183,11 @@ void win32_input_update_capture() {
         if (!captured) {
             SetCapture(window);
             centre_pointer(window);
+            register_raw_mouse(window, true);
         }
         SetCursor(nullptr);
     } else if (captured) {
+        register_raw_mouse(nullptr, false);
         ClipCursor(nullptr);
         ReleaseCapture();
     }
@@ -196,6 +209,7 @@ int32_t backend_input_open() {
 void backend_input_close() {
     open_pads.clear();
     if (captured) {
+        register_raw_mouse(nullptr, false);
         ClipCursor(nullptr);
         ReleaseCapture();
     }

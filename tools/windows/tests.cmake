@@ -45,3 +45,41 @@ foreach(entry ${win_unit_tests})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
   win_wine_test(${name})
 endforeach()
+
+# Tests that compare with the native build's headless pictures: where it is.
+set(GRUMBO_NATIVE_BUILD "" CACHE PATH "The native build, for its headless pictures and replay tool")
+
+# win_program_wrapper(target): a script that runs the target's .exe under
+# Wine, for test scripts that start a program by one path.
+function(win_program_wrapper target)
+  file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${target}.sh
+       CONTENT "#!/bin/sh\nexec '${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh' '$<TARGET_FILE:${target}>' \"$@\"\n"
+       FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ
+                        WORLD_EXECUTE)
+endfunction()
+
+# The window shows exactly the picture the headless back end saves, after a
+# flip and after a palette change without one (full screen, scaled by 2 with
+# StretchDIBits).
+add_executable(x11_picture_win32 ${CMAKE_SOURCE_DIR}/tests/platform/x11_picture.cpp)
+target_link_libraries(x11_picture_win32 PRIVATE grumbo_lib platform_win32)
+win_program_wrapper(x11_picture_win32)
+if(EXISTS ${GRUMBO_NATIVE_BUILD}/CMakeCache.txt)
+  add_test(NAME win_picture
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_display.sh bash
+                   ${CMAKE_SOURCE_DIR}/tests/platform/x11_screenshot.sh
+                   ${CMAKE_CURRENT_BINARY_DIR}/x11_picture_win32.sh
+                   ${GRUMBO_NATIVE_BUILD}/tests/platform/x11_picture_headless)
+  win_wine_test(win_picture)
+endif()
+
+# Relative motion (more than the screen is wide), a click and a held key
+# sent by xdotool are read through the input layer.
+add_executable(x11_input_probe_win32 ${CMAKE_SOURCE_DIR}/tests/input/x11_input_probe.cpp)
+target_link_libraries(x11_input_probe_win32 PRIVATE grumbo_lib platform_win32)
+win_program_wrapper(x11_input_probe_win32)
+add_test(NAME win_input
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_display.sh bash
+                 ${CMAKE_SOURCE_DIR}/tests/windows/input.sh
+                 ${CMAKE_CURRENT_BINARY_DIR}/x11_input_probe_win32.sh)
+win_wine_test(win_input)
