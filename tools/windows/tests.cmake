@@ -83,3 +83,14 @@ add_test(NAME win_input
                  ${CMAKE_SOURCE_DIR}/tests/windows/input.sh
                  ${CMAKE_CURRENT_BINARY_DIR}/x11_input_probe_win32.sh)
 win_wine_test(win_input)
+
+# The real program, played (see tests/windows/game.sh).
+if(EXISTS ${GRUMBO_NATIVE_BUILD}/CMakeCache.txt AND EXISTS ${GRUMBO_WIN_ASSETS}/title2.bmp)
+  add_test(NAME win_game
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_display.sh bash
+                   ${CMAKE_SOURCE_DIR}/tests/windows/game.sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh
+                   $<TARGET_FILE:grumbo> ${GRUMBO_WIN_ASSETS}
+                   ${GRUMBO_NATIVE_BUILD}/tools/replay/grumbo-replay)
+  win_wine_test(win_game)
+  set_tests_properties(win_game PROPERTIES TIMEOUT 180)
+endif()
