@@ -94,3 +94,11 @@ if(EXISTS ${GRUMBO_NATIVE_BUILD}/CMakeCache.txt AND EXISTS ${GRUMBO_WIN_ASSETS}/
   win_wine_test(win_game)
   set_tests_properties(win_game PROPERTIES TIMEOUT 180)
 endif()
+
+# The zip and the installer (see tests/windows/package.sh).
+add_test(NAME win_package
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_display.sh bash
+                 ${CMAKE_SOURCE_DIR}/tests/windows/package.sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh
+                 ${GRUMBO_WIN_ZIP} ${GRUMBO_WIN_SETUP})
+win_wine_test(win_package)
+set_tests_properties(win_package PROPERTIES TIMEOUT 180)
