@@ -10,6 +10,7 @@
 #include "app/options.h"
 #include "gfx/frame_stats.h"
 #include "platform/video.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ int enter_data_folder(const app_options& options, const char* argv0) {
         options.data_dir.c_str(), std::getenv("GRUMBO_DATA"), data_executable_dir(argv0), working);
     const int chosen = data_choose(candidates);
     if (chosen < 0) {
-        std::fprintf(stderr, "%s\n", data_failure_line(candidates).c_str());
+        const std::string line = data_failure_line(candidates);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        plat_report_fatal(line.c_str());
         return 0;
     }
     // A folder the user named but that holds nothing of the game is worth a word.

@@ -53,6 +53,9 @@ std::string plat_program_path() {
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : exe.string();
 }
+
+// A terminal, a log or a desktop's journal takes stderr on these systems.
+void plat_report_fatal(const char*) {}
 #endif
 
 void common_reset_windows() {

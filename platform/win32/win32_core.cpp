@@ -211,6 +211,14 @@ std::string plat_program_path() {
     }
 }
 
+void plat_report_fatal(const char* text) {
+    // Started from a console or with its output redirected: the text is there.
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if (error && error != INVALID_HANDLE_VALUE && GetFileType(error) != FILE_TYPE_UNKNOWN) return;
+    MessageBoxW(nullptr, win32_wide(text ? text : "").c_str(), L"grumbo",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
 int32_t backend_core_init() {
     if (started) return PLAT_OK;
     QueryPerformanceFrequency(&counter_rate);
