@@ -46,17 +46,14 @@ uint16_t plat_async_key_state(int32_t virtual_key) { return backend_input_key_st
 
 plat_window* common_main_window() { return the_window.get(); }
 
-#ifndef _WIN32
-// Linux tells through /proc; elsewhere (the browser) there is no such path.
-std::string plat_program_path() {
+std::string plat_program_path() { return backend_core_program_path(); }
+void plat_report_fatal(const char* text) { backend_core_report_fatal(text); }
+
+std::string common_linux_program_path() {
     std::error_code error;
     const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
     return error ? std::string() : exe.string();
 }
-
-// A terminal, a log or a desktop's journal takes stderr on these systems.
-void plat_report_fatal(const char*) {}
-#endif
 
 void common_reset_windows() {
     if (the_window) backend_window_close(the_window.get());

@@ -197,7 +197,7 @@ std::string win32_utf8(const wchar_t* wide) {
     return utf8;
 }
 
-std::string plat_program_path() {
+std::string backend_core_program_path() {
     std::wstring path(MAX_PATH, L'\0');
     for (;;) {
         const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
@@ -211,7 +211,7 @@ std::string plat_program_path() {
     }
 }
 
-void plat_report_fatal(const char* text) {
+void backend_core_report_fatal(const char* text) {
     // Started from a console or with its output redirected: the text is there.
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (error && error != INVALID_HANDLE_VALUE && GetFileType(error) != FILE_TYPE_UNKNOWN) return;
@@ -234,6 +234,7 @@ int32_t backend_core_init() {
     SetProcessDPIAware();
     // A frame's work is short and its wait long: get the processor back on time.
     SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
+    win32_video_start();
     started = true;
     return PLAT_OK;
 }

@@ -28,6 +28,8 @@ HWND win32_window();
 std::wstring win32_wide(const std::string& utf8);
 std::string win32_utf8(const wchar_t* wide);
 
+// The back end starts: reads what presenting is asked to measure.
+void win32_video_start();
 // The window's client area changed size: lay the picture out again.
 void win32_video_resized();
 

@@ -7,6 +7,8 @@
 // 32-bit picture of the window, shown 1:1. A flip is shown at the next pump
 // of events, and the pump looks for changes made without a flip about 60
 // times a second; nothing is drawn while the picture stays the same.
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +19,15 @@
 namespace {
 
 constexpr uint32_t REFRESH_INTERVAL_MS = 16;
+
+// GRUMBO_PRESENT_STATS=1: the time each picture takes to reach the window,
+// summed up on stderr when the picture goes (for measuring, not for play).
+struct present_timing {
+    bool wanted = false;
+    uint64_t count = 0;
+    double total_ms = 0, worst_ms = 0;
+};
+present_timing timing;
 
 // A BITMAPINFO with room for a 256-entry colour table.
 struct dib_info {
@@ -131,6 +142,8 @@ void present(plat_surface* primary, bool everything) {
                            static_cast<size_t>(primary->width)) == 0;
     if (same) return;
 
+    LARGE_INTEGER started{};
+    if (timing.wanted) QueryPerformanceCounter(&started);
     const present_layout& l = state.layout;
     const bool whole = l.width == primary->width * l.prescale &&
                        l.height == primary->height * l.prescale;
@@ -145,6 +158,16 @@ void present(plat_surface* primary, bool everything) {
         shown = show_scaled(dc, primary, palette, width, height);
     }
     ReleaseDC(window, dc);
+    if (timing.wanted) {
+        LARGE_INTEGER ended, rate;
+        QueryPerformanceCounter(&ended);
+        QueryPerformanceFrequency(&rate);
+        const double ms = static_cast<double>(ended.QuadPart - started.QuadPart) * 1000.0 /
+                          static_cast<double>(rate.QuadPart);
+        ++timing.count;
+        timing.total_ms += ms;
+        if (ms > timing.worst_ms) timing.worst_ms = ms;
+    }
     if (!shown) {
         forget_picture();
         return;
@@ -174,10 +197,23 @@ void backend_video_refresh(bool force) {
     }
 }
 
+void win32_video_start() {
+    const char* wanted = std::getenv("GRUMBO_PRESENT_STATS");
+    timing.wanted = wanted && *wanted == '1';
+}
+
 void win32_video_resized() {
     state.layout_for_width = state.layout_for_height = -1;
     forget_picture();
 }
 
 void backend_video_flipped(plat_surface*) { state.flip_pending = true; }
-void backend_video_primary_released(plat_surface*) { forget_picture(); }
+void backend_video_primary_released(plat_surface*) {
+    forget_picture();
+    if (timing.count)
+        std::fprintf(stderr, "present: %llu pictures, %.2f ms each on average, %.2f ms at most\n",
+                     static_cast<unsigned long long>(timing.count),
+                     timing.total_ms / static_cast<double>(timing.count), timing.worst_ms);
+    timing.count = 0;
+    timing.total_ms = timing.worst_ms = 0;
+}

@@ -19,6 +19,13 @@ function(win_wine_test name)
     ENVIRONMENT "WINEPREFIX=${GRUMBO_WINEPREFIX}" LABELS windows)
 endfunction()
 
+# win_display_test(name): a test that uses the prefix's one X display; such
+# tests take turns, as each looks at the whole screen and moves the focus.
+function(win_display_test name)
+  win_wine_test(${name})
+  set_tests_properties(${name} PROPERTIES RESOURCE_LOCK wine_display)
+endfunction()
+
 # The library's unit tests that need no window, from the native test folders.
 # Left out: what reads PNG files or the generated assets through the native
 # tools, and the tests of the SDL and X11 paths.
@@ -40,6 +47,9 @@ foreach(entry ${win_unit_tests})
   add_executable(${name} ${CMAKE_SOURCE_DIR}/tests/${entry}.cpp)
   target_link_libraries(${name} PRIVATE grumbo_app grumbo_game grumbo_lib platform_headless
                         gtest gtest_main Threads::Threads)
+  # The tests themselves unoptimised: they build in half the time and run in
+  # a fraction of a second either way; the library under them is the release one.
+  target_compile_options(${name} PRIVATE -O0)
   set(work ${CMAKE_CURRENT_BINARY_DIR}/${name}.work)
   file(MAKE_DIRECTORY ${work})
   add_test(NAME ${name} COMMAND ${name} WORKING_DIRECTORY ${work})
@@ -70,7 +80,7 @@ if(EXISTS ${GRUMBO_NATIVE_BUILD}/CMakeCache.txt)
                    ${CMAKE_SOURCE_DIR}/tests/platform/x11_screenshot.sh
                    ${CMAKE_CURRENT_BINARY_DIR}/x11_picture_win32.sh
                    ${GRUMBO_NATIVE_BUILD}/tests/platform/x11_picture_headless)
-  win_wine_test(win_picture)
+  win_display_test(win_picture)
 endif()
 
 # Relative motion (more than the screen is wide), a click and a held key
@@ -82,7 +92,7 @@ add_test(NAME win_input
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_display.sh bash
                  ${CMAKE_SOURCE_DIR}/tests/windows/input.sh
                  ${CMAKE_CURRENT_BINARY_DIR}/x11_input_probe_win32.sh)
-win_wine_test(win_input)
+win_display_test(win_input)
 
 # The real program, played (see tests/windows/game.sh).
 if(EXISTS ${GRUMBO_NATIVE_BUILD}/CMakeCache.txt AND EXISTS ${GRUMBO_WIN_ASSETS}/title2.bmp)
@@ -91,7 +101,7 @@ if(EXISTS ${GRUMBO_NATIVE_BUILD}/CMakeCache.txt AND EXISTS ${GRUMBO_WIN_ASSETS}/
                    ${CMAKE_SOURCE_DIR}/tests/windows/game.sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh
                    $<TARGET_FILE:grumbo> ${GRUMBO_WIN_ASSETS}
                    ${GRUMBO_NATIVE_BUILD}/tools/replay/grumbo-replay)
-  win_wine_test(win_game)
+  win_display_test(win_game)
   set_tests_properties(win_game PROPERTIES TIMEOUT 180)
 endif()
 
@@ -100,5 +110,5 @@ add_test(NAME win_package
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_display.sh bash
                  ${CMAKE_SOURCE_DIR}/tests/windows/package.sh ${CMAKE_CURRENT_SOURCE_DIR}/wine_run.sh
                  ${GRUMBO_WIN_ZIP} ${GRUMBO_WIN_SETUP})
-win_wine_test(win_package)
+win_display_test(win_package)
 set_tests_properties(win_package PROPERTIES TIMEOUT 180)
