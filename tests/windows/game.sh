@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real grumbo.exe under Wine and Xvfb, full screen: the title screen's
 # pixels equal the headless back end's first title frame (where the story
-# text and the fires do not move); Space starts; mouse motion and clicks
+# text and the fires do not move); Alt+Enter makes a window and covers the
+# screen again; Space starts; mouse motion and clicks
 # play; another window taking the focus shows PAUSED and a click resumes;
 # Escape ends with status 0; the sound, captured through ALSA, is not
 # silent. Then once more with no sound device: the one line says so and the
@@ -54,6 +55,20 @@ static_part "$work/title.png" "$work/want.png"
 diff=$(compare -metric AE "$work/got.png" "$work/want.png" null: 2>&1)
 echo "title: ${diff} pixels differ from the headless frame"
 [ "$diff" = "0" ] || fail "the title screen differs from the headless frame"
+
+# Alt+Enter: a 640 × 480 window (Wine draws its frame around it), and back.
+alt_enter() {
+  xdotool windowfocus --sync "$(x11_find_window)" 2>/dev/null
+  xdotool keydown alt; sleep 0.1; xdotool key Return; sleep 0.1; xdotool keyup alt
+  sleep 1.5
+}
+full=$(x11_window_size)
+alt_enter
+windowed=$(x11_window_size)
+alt_enter
+echo "alt+enter: $full, then $windowed, then $(x11_window_size)"
+[ "${windowed%x*}" -lt 700 ] 2>/dev/null || fail "Alt+Enter made no 640 x 480 window"
+[ "$(x11_window_size)" = "$full" ] || fail "a second Alt+Enter did not cover the screen again"
 
 x11_start_play "$pid" "$work/shot_play.png" || fail "no play field after space"
 echo "space: play shows"
