@@ -44,6 +44,7 @@ struct presenter {
     uint32_t lut[256] = {};
     present_scratch scratch;
     std::vector<uint8_t> shown;          // indices on the screen now
+    std::vector<plat_rect> changes;      // source areas that differ from `shown`
     plat_palette_entry shown_palette[256] = {};
     bool shown_valid = false;
     bool flip_pending = false;
@@ -69,11 +70,14 @@ void draw_bars(HDC dc, int32_t width, int32_t height) {
             PatBlt(dc, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top, BLACKNESS);
 }
 
-bool show_indexed(HDC dc, const plat_surface* primary, const plat_palette_entry* palette) {
+// The picture at a whole factor: all of it, or only the bands of `changes`
+// (source rectangles), each sent as a DIB of its own rows so no source
+// origin needs flipping.
+bool show_indexed(HDC dc, const plat_surface* primary, const plat_palette_entry* palette,
+                  const std::vector<plat_rect>* changes) {
     BITMAPINFOHEADER& header = state.indexed.header;
     header.biSize = sizeof header;
     header.biWidth = primary->pitch;       // rows are the surface's own, pitch apart
-    header.biHeight = -primary->height;    // top row first
     header.biPlanes = 1;
     header.biBitCount = 8;
     header.biCompression = BI_RGB;
@@ -81,10 +85,26 @@ bool show_indexed(HDC dc, const plat_surface* primary, const plat_palette_entry*
     for (int i = 0; i < 256; ++i)
         state.indexed.colours[i] = RGBQUAD{palette[i].blue, palette[i].green, palette[i].red, 0};
     const present_layout& l = state.layout;
+    const int32_t factor = l.width / primary->width;
+    const auto* info = reinterpret_cast<const BITMAPINFO*>(&state.indexed);
     SetStretchBltMode(dc, COLORONCOLOR);
-    return StretchDIBits(dc, l.x, l.y, l.width, l.height, 0, 0, primary->width, primary->height,
-                         primary->pixels, reinterpret_cast<const BITMAPINFO*>(&state.indexed),
-                         DIB_RGB_COLORS, SRCCOPY) != 0;
+    if (!changes) {
+        header.biHeight = -primary->height;  // top row first
+        return StretchDIBits(dc, l.x, l.y, l.width, l.height, 0, 0, primary->width,
+                             primary->height, primary->pixels, info, DIB_RGB_COLORS,
+                             SRCCOPY) != 0;
+    }
+    for (const plat_rect& r : *changes) {
+        const int32_t w = r.right - r.left, h = r.bottom - r.top;
+        if (w <= 0 || h <= 0) continue;
+        header.biHeight = -h;
+        if (!StretchDIBits(dc, l.x + r.left * factor, l.y + r.top * factor, w * factor,
+                           h * factor, r.left, 0, w, h,
+                           primary->pixels + static_cast<ptrdiff_t>(r.top) * primary->pitch,
+                           info, DIB_RGB_COLORS, SRCCOPY))
+            return false;
+    }
+    return true;
 }
 
 bool show_scaled(HDC dc, const plat_surface* primary, const plat_palette_entry* palette,
@@ -134,13 +154,14 @@ void present(plat_surface* primary, bool everything) {
         forget_picture();
     }
     const size_t picture_bytes = static_cast<size_t>(primary->width) * primary->height;
-    bool same = !everything && state.shown_valid && state.shown.size() == picture_bytes &&
-                std::memcmp(palette, state.shown_palette, sizeof palette) == 0;
-    for (int32_t y = 0; same && y < primary->height; ++y)
-        same = std::memcmp(&state.shown[static_cast<size_t>(y) * primary->width],
-                           primary->pixels + static_cast<ptrdiff_t>(y) * primary->pitch,
-                           static_cast<size_t>(primary->width)) == 0;
-    if (same) return;
+    // With the same palette on screen only what changed needs drawing.
+    const bool partial = !everything && state.shown_valid && state.shown.size() == picture_bytes &&
+                         std::memcmp(palette, state.shown_palette, sizeof palette) == 0;
+    if (partial) {
+        present_changes(primary->pixels, primary->pitch, state.shown.data(), primary->width,
+                        primary->width, primary->height, &state.changes);
+        if (state.changes.empty()) return;
+    }
 
     LARGE_INTEGER started{};
     if (timing.wanted) QueryPerformanceCounter(&started);
@@ -153,7 +174,7 @@ void present(plat_surface* primary, bool everything) {
     if (whole) {
         if (!state.bars_drawn) draw_bars(dc, width, height);
         state.bars_drawn = true;
-        shown = show_indexed(dc, primary, palette);
+        shown = show_indexed(dc, primary, palette, partial ? &state.changes : nullptr);
     } else {
         shown = show_scaled(dc, primary, palette, width, height);
     }

@@ -2,9 +2,9 @@
 # The real grumbo.exe under Wine and Xvfb, full screen: the title screen's
 # pixels equal the headless back end's first title frame (where the story
 # text and the fires do not move); Alt+Enter makes a window and covers the
-# screen again; Space starts; mouse motion and clicks
-# play; another window taking the focus shows PAUSED and a click resumes;
-# Escape ends with status 0; the sound, captured through ALSA, is not
+# screen again; Space starts; clicks launch missiles (their count in the
+# status line moves); another window taking the focus shows PAUSED and a
+# click resumes; Escape ends with status 0; the sound, captured through ALSA, is not
 # silent. Then once more with no sound device: the one line says so and the
 # game plays.
 # Usage: game.sh WINE_RUN GAME.exe ASSET_DIR REPLAY_TOOL
@@ -73,12 +73,21 @@ echo "alt+enter: $full, then $windowed, then $(x11_window_size)"
 x11_start_play "$pid" "$work/shot_play.png" || fail "no play field after space"
 echo "space: play shows"
 sleep 3  # the level banner
+# The count of missiles used, in the status line.
+used_count() { convert "$1" -crop 40x16+125+456 +repage "$2"; }
+x11_snap "$work/shot_before.png"
+used_count "$work/shot_before.png" "$work/used_before.png"
 for step in $(seq 1 6); do
   xdotool mousemove_relative -- $(( (step % 2) * 80 - 40 )) 15
   xdotool mousedown 1; sleep 0.2; xdotool mouseup 1
   sleep 0.2
 done
 kill -0 "$pid" 2>/dev/null || fail "the game ended during play"
+x11_snap "$work/shot_after.png"
+used_count "$work/shot_after.png" "$work/used_after.png"
+[ "$(compare -metric AE "$work/used_before.png" "$work/used_after.png" null: 2>&1)" != "0" ] ||
+  fail "clicks launched no missile (the count of missiles used stayed)"
+echo "clicks: the count of missiles used went up"
 
 # Another window takes the focus: PAUSED; a click on the game resumes.
 display -title grumbo-other -geometry 40x40+0+0 xc:gray &
