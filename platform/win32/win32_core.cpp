@@ -293,7 +293,7 @@ int32_t backend_window_open(plat_window* window) {
                          ")");
         return PLAT_ERR_GENERIC;
     }
-    win32_input_window_created(window_handle);
+    win32_input_window_created();
     ShowWindow(window_handle, SW_SHOW);
     SetForegroundWindow(window_handle);
     UpdateWindow(window_handle);

@@ -25,7 +25,6 @@ HMODULE xinput_library = nullptr;
 xinput_get_state_fn xinput_get_state = nullptr;
 std::vector<int32_t> open_pads;  // by id: the user index, or -1 for a closed slot
 
-bool raw_registered = false;
 bool skip_raw_motion = false;  // the first report after registering is the absolute position
 bool raw_motion_seen = false;  // Raw Input delivers motion: the pointer's moves are ignored
 bool captured = false;         // pointer hidden and clipped to the window
@@ -42,8 +41,7 @@ void register_raw_mouse(HWND window, bool on) {
     device.dwFlags = on ? 0 : RIDEV_REMOVE;
     device.hwndTarget = on ? window : nullptr;
     const bool done = RegisterRawInputDevices(&device, 1, sizeof device) != 0;
-    raw_registered = on && done;
-    skip_raw_motion = raw_registered;
+    skip_raw_motion = on && done;
 }
 
 HWND active_window() {
@@ -159,7 +157,7 @@ bool win32_input_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam
     }
 }
 
-void win32_input_window_created(HWND) {
+void win32_input_window_created() {
     raw_motion_seen = false;
     captured = false;
     last_pointer_valid = false;

@@ -36,8 +36,8 @@ void win32_video_resized();
 // Implemented by win32_input.cpp: sees the messages that carry input and
 // focus; true when it handled the message (the window procedure returns 0).
 bool win32_input_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
-// The window was created: register for Raw Input.
-void win32_input_window_created(HWND window);
+// A new window: the pointer is free and no motion has been seen yet.
+void win32_input_window_created();
 // The focus came or went, or the window moved: hide and clip the pointer
 // while a mouse is acquired and the window is active, free it otherwise.
 void win32_input_update_capture();
