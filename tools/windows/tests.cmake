@@ -56,8 +56,8 @@ foreach(entry ${win_unit_tests})
   win_wine_test(${name})
 endforeach()
 
-# Tests that compare with the native build's headless pictures: where it is.
-set(GRUMBO_NATIVE_BUILD "" CACHE PATH "The native build, for its headless pictures and replay tool")
+# Tests that compare with the native build's headless pictures need
+# GRUMBO_NATIVE_BUILD (set in CMakeLists.txt beside this file).
 
 # win_program_wrapper(target): a script that runs the target's .exe under
 # Wine, for test scripts that start a program by one path.
