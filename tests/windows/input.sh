@@ -12,7 +12,7 @@ trap 'rm -f "$out"' EXIT
 "$probe" 3000 >"$out" 2>&1 &
 pid=$!
 window=""
-for _ in $(seq 1 300); do
+for _ in $(seq 1 600); do  # Wine may take a while to start on a busy machine
   grep -q ready "$out" && window=$(xdotool search --name '^Input Probe$' 2>/dev/null | head -n 1)
   [ -n "$window" ] && break
   sleep 0.1

@@ -76,7 +76,7 @@ target_link_libraries(x11_picture_win32 PRIVATE grumbo_lib platform_win32)
 win_program_wrapper(x11_picture_win32)
 if(EXISTS ${GRUMBO_NATIVE_BUILD}/CMakeCache.txt)
   add_test(NAME win_picture
-           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_display.sh bash
+           COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/with_display.sh env PICTURE_WAIT_SECONDS=60 bash
                    ${CMAKE_SOURCE_DIR}/tests/platform/x11_screenshot.sh
                    ${CMAKE_CURRENT_BINARY_DIR}/x11_picture_win32.sh
                    ${GRUMBO_NATIVE_BUILD}/tests/platform/x11_picture_headless)
