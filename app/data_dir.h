@@ -8,6 +8,7 @@
 // a folder without any of them is not the game's data.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -20,8 +21,9 @@ struct data_candidate {
 
 // The folders to try, in order: `option_dir` (--data) and `env_dir`
 // (GRUMBO_DATA) when given (null or empty: left out), then ../share/grumbo and
-// assets next to the executable (left out when `exe_dir` is empty), then
-// `working_dir`. Paths are shown lexically normal.
+// assets next to the executable (on Windows: data next to it, then its own
+// folder; left out when `exe_dir` is empty), then `working_dir`. Paths are
+// UTF-8 text, shown lexically normal.
 std::vector<data_candidate> data_candidates(const char* option_dir, const char* env_dir,
                                             const std::string& exe_dir,
                                             const std::string& working_dir);
@@ -35,6 +37,9 @@ int data_choose(const std::vector<data_candidate>& candidates);
 // The one line that says no folder counts, naming each one tried.
 std::string data_failure_line(const std::vector<data_candidate>& candidates);
 
-// The folder of the running program (from /proc/self/exe, else from argv0
-// when it holds a slash), or empty when it cannot be told.
+// The folder of the running program (as the platform tells it, else from
+// argv0 when it holds a slash), or empty when it cannot be told.
 std::string data_executable_dir(const char* argv0);
+
+// A path of the list, as the file system takes it.
+std::filesystem::path data_path(const std::string& utf8);

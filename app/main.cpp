@@ -11,6 +11,7 @@
 #include "gfx/frame_stats.h"
 #include "platform/video.h"
 #include "start/start.h"
+#include "platform/window.h"
 
 namespace {
 
@@ -19,12 +20,16 @@ namespace {
 int enter_data_folder(const app_options& options, const char* argv0) {
     std::error_code error;
     const std::filesystem::path current = std::filesystem::current_path(error);
-    const std::string working = error ? std::string(".") : current.string();
+    const std::u8string current_text = current.u8string();
+    const std::string working =
+        error ? std::string(".") : std::string(current_text.begin(), current_text.end());
     const std::vector<data_candidate> candidates = data_candidates(
         options.data_dir.c_str(), std::getenv("GRUMBO_DATA"), data_executable_dir(argv0), working);
     const int chosen = data_choose(candidates);
     if (chosen < 0) {
-        std::fprintf(stderr, "%s\n", data_failure_line(candidates).c_str());
+        const std::string line = data_failure_line(candidates);
+        std::fprintf(stderr, "%s\n", line.c_str());
+        plat_report_fatal(line.c_str());
         return 0;
     }
     // A folder the user named but that holds nothing of the game is worth a word.
@@ -33,7 +38,7 @@ int enter_data_folder(const app_options& options, const char* argv0) {
             std::fprintf(stderr, "grumbo: %s (%s) holds none of the game's files; using %s\n",
                          candidates[i].path.c_str(), candidates[i].origin.c_str(),
                          candidates[chosen].path.c_str());
-    std::filesystem::current_path(candidates[chosen].path, error);
+    std::filesystem::current_path(data_path(candidates[chosen].path), error);
     if (error) {
         std::fprintf(stderr, "grumbo: cannot enter %s: %s\n", candidates[chosen].path.c_str(),
                      error.message().c_str());

@@ -74,7 +74,11 @@ function(grumbo_user_library target output export back_end)
   endif()
 endfunction()
 
-if(EMSCRIPTEN)
+if(WIN32)
+  # The Windows build ships the game (tools/windows); the library's package
+  # for other programs is made on Linux and in the browser.
+  return()
+elseif(EMSCRIPTEN)
   grumbo_user_library(grumbo_web_library grumbo-web web web)
   set(GRUMBO_USER_LIBRARIES grumbo_web_library)
 else()

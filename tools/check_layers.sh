@@ -3,14 +3,15 @@
 #   platform -> diag -> gfx -> sprite | sound | input -> start -> game -> app
 # (a folder includes only itself and the folders before it; sprite, sound
 # and input do not include each other), nothing outside a back end includes
-# one (platform/sdl, platform/web, platform/headless, platform/common), and
-# only platform/sdl includes SDL, only platform/web includes Emscripten.
+# one (platform/sdl, platform/web, platform/headless, platform/win32,
+# platform/common), and only platform/sdl includes SDL, only platform/web
+# includes Emscripten, only platform/win32 includes the Win32 headers.
 # Inside game/ the same holds between its modules, each ranked below: a
 # module includes only modules of a lower rank, so no two can include each
 # other, directly or around a circle. A module of game/ without a rank fails
 # the check too, so a new one must be placed.
-#   asset_files | gamepad | text_colours -> assets | file_check | pause | volume
-#   -> player | screens -> waves -> game
+#   asset_files | gamepad | keys | text_colours -> assets | file_check | pause
+#   | volume -> player | screens -> waves -> game
 # Tests and tools are free to reach anywhere. Prints every offending line
 # and exits 1 if there is one.
 #   check_layers.sh [source root]
@@ -24,7 +25,7 @@ declare -A rank=([platform]=0 [diag]=1 [gfx]=2 [sprite]=3 [sound]=3 [input]=3
 declare -A game_rank=([asset_files]=0 [gamepad]=0 [keys]=0 [text_colours]=0
                       [assets]=1 [file_check]=1 [pause]=1 [volume]=1
                       [player]=2 [screens]=2 [waves]=3 [game]=4)
-back_ends='platform/(sdl|web|headless|common)/'
+back_ends='platform/(sdl|web|headless|win32|common)/'
 bad=0
 report() {
   echo "$1: $2"
@@ -35,7 +36,7 @@ while IFS= read -r file; do
   layer=${file%%/*}
   # Which back end, if any, the file itself belongs to.
   own_back_end=""
-  if [[ $file =~ ^platform/(sdl|web|headless|common)/ ]]; then
+  if [[ $file =~ ^platform/(sdl|web|headless|win32|common)/ ]]; then
     own_back_end=${BASH_REMATCH[1]}
   fi
   while IFS= read -r line; do
@@ -50,6 +51,8 @@ while IFS= read -r file; do
         [[ $own_back_end == sdl ]] || report "$file" "$line (SDL only in platform/sdl)" ;;
       \<emscripten*)
         [[ $own_back_end == web ]] || report "$file" "$line (Emscripten only in platform/web)" ;;
+      \<windows.h\>*|\<mmsystem.h\>*|\<xinput.h\>*)
+        [[ $own_back_end == win32 ]] || report "$file" "$line (Win32 only in platform/win32)" ;;
       \"*/*)
         target=${include#\"}
         target=${target%%\"*}

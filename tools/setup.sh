@@ -10,7 +10,7 @@ shift || true
 packages=(cmake g++ ninja-build pkg-config libsdl2-dev libgtest-dev googletest
           libbenchmark-dev libpng-dev xvfb xauth xdotool x11-utils openbox imagemagick sox
           clang libclang-rt-14-dev dpkg-dev file lintian desktop-file-utils
-          emscripten chromium doxygen)
+          emscripten chromium doxygen wine wine64 g++-mingw-w64-x86-64-posix nsis zip)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" \

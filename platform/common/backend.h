@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/common/audio_internal.h"
@@ -21,6 +22,10 @@ int32_t backend_core_init();
 void backend_core_quit();
 // The instance handle of this program (for plat_get_instance).
 plat_instance backend_core_instance();
+// The full path of the running program as UTF-8, or "" when the system cannot tell (for plat_program_path).
+std::string backend_core_program_path();
+// Shows why the program cannot start where a player without a console sees it, or nothing (for plat_report_fatal).
+void backend_core_report_fatal(const char* text);
 // Milliseconds since the back end started, wrapping at 2^32 (for plat_ticks).
 uint32_t backend_core_ticks();
 // Gives up the processor for about ms milliseconds, 0 just yields, pumping events meanwhile (for plat_sleep).

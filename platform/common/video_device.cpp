@@ -16,13 +16,18 @@ constexpr int32_t MAX_SURFACE_SIDE = 16384;
 // Row starts are aligned to this many bytes, so vector loops may read a
 // whole row in wide steps; callers must use the pitch, not the width.
 constexpr int32_t PITCH_ALIGN = 16;
+// Pixel memory starts on a cache line.
+constexpr size_t PIXEL_ALIGN = 64;
 
 plat_surface* new_surface(int32_t width, int32_t height, uint32_t caps) {
     int32_t pitch = (width + PITCH_ALIGN - 1) / PITCH_ALIGN * PITCH_ALIGN;
     size_t bytes = static_cast<size_t>(pitch) * static_cast<size_t>(height);
     auto* surface = new (std::nothrow) plat_surface;
     if (!surface) return nullptr;
-    surface->pixels = static_cast<uint8_t*>(std::aligned_alloc(64, (bytes + 63) / 64 * 64));
+    // Aligned new, not std::aligned_alloc, which the Windows C library lacks.
+    surface->pixels = static_cast<uint8_t*>(
+        ::operator new[]((bytes + PIXEL_ALIGN - 1) / PIXEL_ALIGN * PIXEL_ALIGN,
+                         std::align_val_t{PIXEL_ALIGN}, std::nothrow));
     if (!surface->pixels) {
         delete surface;
         return nullptr;
@@ -57,7 +62,7 @@ void drop_surface(plat_surface* surface) {
     if (surface->front) surface->front->back = nullptr;
     drop_palette(surface->palette);
     drop_clipper(surface->clipper);
-    std::free(surface->pixels);
+    ::operator delete[](surface->pixels, std::align_val_t{PIXEL_ALIGN});
     delete surface;
 }
 

@@ -2,8 +2,10 @@
 // back end, and the calls of platform/window.h that each back end answers
 // through its list (backend.h).
 #include <deque>
+#include <filesystem>
 #include <map>
 #include <memory>
+#include <system_error>
 
 #include "platform/common/backend.h"
 #include "platform/video.h"
@@ -58,6 +60,15 @@ void plat_set_present_options(int32_t scale, int32_t path) {
 }
 
 plat_window* common_main_window() { return the_window.get(); }
+
+std::string plat_program_path() { return backend_core_program_path(); }
+void plat_report_fatal(const char* text) { backend_core_report_fatal(text); }
+
+std::string common_linux_program_path() {
+    std::error_code error;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
+    return error ? std::string() : exe.string();
+}
 
 void common_reset_windows() {
     if (the_window) backend_window_close(the_window.get());

@@ -23,5 +23,7 @@ void common_reset_windows();
 // The window system asked to close: posts the close request (PLAT_WM_DESTROY)
 // to the window and remembers it for plat_close_requested.
 void common_post_system_close();
+// The running program's path as Linux tells it (/proc/self/exe), or "".
+std::string common_linux_program_path();
 // Records why a call failed, for plat_last_error.
 void common_set_error(const std::string& message);

@@ -92,6 +92,9 @@ bool backend_window_active() { return window_active; }
 int32_t backend_core_init() { return PLAT_OK; }
 void backend_core_quit() {}
 
+std::string backend_core_program_path() { return common_linux_program_path(); }
+void backend_core_report_fatal(const char*) {}
+
 plat_instance backend_core_instance() {
     static int instance_marker;
     return &instance_marker;

@@ -1,6 +1,10 @@
 // Headless presenting: nothing is shown; the visible picture stays readable
-// in memory and can be saved as a PNG.
+// in memory and can be saved as a PNG (where libpng is: not in the Windows
+// build).
+#if __has_include(<png.h>)
 #include <png.h>
+#define HAVE_PNG 1
+#endif
 
 #include <cstdio>
 #include <cstddef>
@@ -81,6 +85,10 @@ bool headless_read_rgb(std::vector<uint8_t>* rgb, int32_t* width, int32_t* heigh
 }
 
 bool headless_save_png(const char* path) {
+#ifndef HAVE_PNG
+    (void)path;
+    return false;
+#else
     std::vector<uint8_t> rgb;
     int32_t w = 0, h = 0;
     if (!path || !headless_read_rgb(&rgb, &w, &h)) return false;
@@ -95,4 +103,5 @@ bool headless_save_png(const char* path) {
         return false;
     }
     return true;
+#endif
 }

@@ -31,8 +31,8 @@ bool headless_read_indices(std::vector<uint8_t>* indices, plat_palette_entry pal
                            int32_t* width, int32_t* height);
 /// The visible picture as packed 8-bit R, G, B triples. false when there is no primary.
 bool headless_read_rgb(std::vector<uint8_t>* rgb, int32_t* width, int32_t* height);
-/// Writes the visible picture as an RGB PNG; false without a primary or when
-/// the file can't be written.
+/// Writes the visible picture as an RGB PNG; false without a primary, when
+/// the file can't be written, or in a build without libpng (Windows).
 bool headless_save_png(const char* path);
 
 GRUMBO_API_END

@@ -174,6 +174,10 @@ void backend_core_quit() {
     started = false;
 }
 
+std::string backend_core_program_path() { return common_linux_program_path(); }
+// A terminal, a log or the desktop's journal takes stderr.
+void backend_core_report_fatal(const char*) {}
+
 plat_instance backend_core_instance() {
     static int instance_marker;
     return &instance_marker;

@@ -98,6 +98,10 @@ void backend_core_quit() {
     web_page_state("over");
 }
 
+// A page has no program file, and its console takes stderr.
+std::string backend_core_program_path() { return {}; }
+void backend_core_report_fatal(const char*) {}
+
 plat_instance backend_core_instance() {
     static int instance_marker;
     return &instance_marker;

@@ -12,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path);  // text: the log has CRLF line ends on Windows
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -40,7 +40,7 @@ TEST_F(ErrorLog, WritingWithoutAnOpenLogDoesNothing) {
 }
 
 TEST_F(ErrorLog, CloseTwiceReportsOnlyTheFirst) {
-    ASSERT_EQ(log_open((dir / "a.txt").c_str()), 1);
+    ASSERT_EQ(log_open((dir / "a.txt").string().c_str()), 1);
     EXPECT_EQ(log_close(), 1);
     EXPECT_EQ(log_close(), 0);
 }
@@ -65,7 +65,7 @@ TEST_F(ErrorLog, PercentSignInTheFormattedTextIsWrittenAsIs) {
 }
 
 TEST_F(ErrorLog, LongMessagesAreCutTo79Characters) {
-    ASSERT_EQ(log_open((dir / "long.txt").c_str()), 1);
+    ASSERT_EQ(log_open((dir / "long.txt").string().c_str()), 1);
     std::string text(300, 'x');
     EXPECT_EQ(log_write("\n%s", text.c_str()), 1);
     log_close();
@@ -78,7 +78,7 @@ TEST_F(ErrorLog, LongMessagesAreCutTo79Characters) {
 TEST_F(ErrorLog, FailedOpenKeepsTheOldLog) {
     std::string a = (dir / "a.txt").string();
     ASSERT_EQ(log_open(a.c_str()), 1);
-    EXPECT_EQ(log_open((dir / "missing" / "b.txt").c_str()), 0);
+    EXPECT_EQ(log_open((dir / "missing" / "b.txt").string().c_str()), 0);
     EXPECT_EQ(log_write("\nstill here"), 1);
     log_close();
     EXPECT_NE(read_file(a).find("\nstill here\nClosing"), std::string::npos);

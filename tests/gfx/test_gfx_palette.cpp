@@ -25,7 +25,7 @@ void make_ramp(plat_palette_entry* palette) {
 }
 
 std::string read_file(const char* name) {
-    std::ifstream in(name, std::ios::binary);
+    std::ifstream in(name);  // text, as the file is written
     std::stringstream text;
     text << in.rdbuf();
     return text.str();

@@ -2,7 +2,11 @@
 // against a per-pixel reference, fills, locks, flips, palettes, clip lists
 // and the headless picture.
 #include <gtest/gtest.h>
+// The Windows build has no libpng; its headless back end saves no PNGs.
+#if __has_include(<png.h>)
 #include <png.h>
+#define HAVE_PNG 1
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -353,6 +357,12 @@ TEST_F(surfaces, palette_entries_ranges_and_screen_picture_png) {
     std::vector<uint8_t> rgb;
     int32_t w = 0, h = 0;
     ASSERT_TRUE(headless_read_rgb(&rgb, &w, &h));
+#ifndef HAVE_PNG
+    EXPECT_FALSE(headless_save_png("screen.png"));
+    EXPECT_EQ(rgb[0], 200);
+    EXPECT_EQ(rgb[rgb.size() - 3], 100);
+    plat_surface_release(primary);
+#else
     ASSERT_TRUE(headless_save_png("screen.png"));
     EXPECT_FALSE(headless_save_png("no/such/folder/screen.png"));
     png_image image{};
@@ -368,6 +378,7 @@ TEST_F(surfaces, palette_entries_ranges_and_screen_picture_png) {
     EXPECT_EQ(back[2], 20);
     EXPECT_EQ(back[back.size() - 3], 100);
     plat_surface_release(primary);
+#endif
 }
 
 TEST_F(surfaces, refuses_bad_arguments) {

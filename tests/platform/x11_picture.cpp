@@ -1,8 +1,9 @@
 // Draws one test picture through the display layer, then changes the
 // palette and draws straight onto the visible surface without a flip.
 // Linked twice: with the headless back end it saves both pictures as PNGs;
-// with the SDL back end it shows them in a window for a screenshot, moving
-// from one to the next when the files named on the command line appear.
+// with the SDL back end (or the Win32 one, under Wine) it shows them in a
+// window for a screenshot, moving from one to the next when the files named
+// on the command line appear.
 #include <sys/stat.h>
 
 #include <cstdio>
@@ -13,7 +14,7 @@
 #include "platform/window.h"
 #ifdef X11_PICTURE_HEADLESS
 #include "platform/headless/headless_video.h"
-#else
+#elif !defined(_WIN32)
 #include "platform/sdl/sdl_internal.h"
 #endif
 
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     plat_register_class(&wc);
     main_window = plat_create_window(0, "PICTURE", "display picture", PLAT_WS_POPUP | PLAT_WS_VISIBLE,
                                      0, 0, 640, 480, plat_get_instance());
-#ifndef X11_PICTURE_HEADLESS
+#if !defined(X11_PICTURE_HEADLESS) && !defined(_WIN32)
     // A bare X server has no window manager to make the window full-screen:
     // SDL would draw for the whole screen into a window the server keeps at
     // 640 × 480. Windowed, both agree on the size.

@@ -16,8 +16,10 @@ cd "$work"
 "$sdl_program" go1 go2 2>stderr &
 pid=$!
 
+# Up to 10 s, or PICTURE_WAIT_SECONDS (a program under Wine may start slowly).
 wait_file() {
-  for _ in $(seq 1 200); do [ -e "$1" ] && return 0; sleep 0.05; done
+  local steps=$(( ${PICTURE_WAIT_SECONDS:-10} * 20 ))
+  for _ in $(seq 1 "$steps"); do [ -e "$1" ] && return 0; sleep 0.05; done
   echo "FAIL: $1 never appeared"; cat stderr; exit 1
 }
 

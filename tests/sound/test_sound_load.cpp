@@ -2,7 +2,8 @@
 // state they leave the slot table in either way.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
+#include <filesystem>
+#include <system_error>
 
 #include "diag/last_error.h"
 #include "platform/file_reader.h"
@@ -130,7 +131,8 @@ TEST_F(SoundLoad, WaveFilesRefusedWithTheTableUntouched) {
         EXPECT_EQ(sound_load_wav("bad.wav", SOUND_CTRL_DEFAULT), -1) << c.name;
     }
     EXPECT_EQ(sound_load_wav("no such file.wav", SOUND_CTRL_DEFAULT), -1);
-    ::mkdir("folder.wav", 0700);
+    std::error_code made;
+    std::filesystem::create_directory("folder.wav", made);
     EXPECT_EQ(sound_load_wav("folder.wav", SOUND_CTRL_DEFAULT), -1);
     EXPECT_EQ(sound_load_wav(nullptr, SOUND_CTRL_DEFAULT), -1);
     expect_untouched_table();

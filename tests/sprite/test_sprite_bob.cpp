@@ -67,7 +67,7 @@ TEST_F(Bob, CreatePadsFrameSurfacesToAMultipleOfEightAndLogsThePad) {
         bob_destroy(&sprite);
     }
     log_close();
-    std::ifstream in("bob.log", std::ios::binary);
+    std::ifstream in("bob.log");  // text: the log has CRLF line ends on Windows
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(text.find("\nCreate BOB 6\nCreate BOB 0\nCreate BOB 7\nCreate BOB 0\nCreate BOB 2"),
               std::string::npos)
