@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -66,16 +69,35 @@ TEST(FileReader, SaysWhyAFileCannotBeOpened) {
     EXPECT_STREQ(file_reader_error_text(FILE_READER_OK), "");
 }
 
+#ifndef _WIN32
+// Root reads every file, so as root the open is tried by a child process that
+// has given up its rights (as the user nobody).
 TEST(FileReader, SaysPermissionDenied) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
     const std::string name = write_file("locked.bin", "secret");
-    ::chmod(name.c_str(), 0);
-    file_reader reader;
-    EXPECT_EQ(file_reader_open(&reader, name.c_str()), 0);
-    EXPECT_EQ(reader.error, FILE_READER_DENIED);
-    EXPECT_STREQ(file_reader_error_text(reader.error), "permission denied");
+    ASSERT_EQ(::chmod(name.c_str(), 0), 0);
+    auto denied = [&] {
+        file_reader reader;
+        return file_reader_open(&reader, name.c_str()) == 0 &&
+               reader.error == FILE_READER_DENIED &&
+               std::string(file_reader_error_text(reader.error)) == "permission denied";
+    };
+    if (::geteuid() != 0) {
+        EXPECT_TRUE(denied());
+    } else {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+            ::_exit(denied() ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "2: could not become nobody";
+    }
     ::chmod(name.c_str(), 0600);
 }
+#endif
 
 TEST(FileReader, ReadsOnlyWhatLiesInsideTheFile) {
     file_reader reader;
