@@ -43,7 +43,9 @@ struct win32_output {
 
 int32_t no_device(const std::string& why) {
     common_set_error("no sound output: " + why);
-    std::fputs("grumbo: no audio device, playing without sound\n", stderr);
+    const char* name = plat_program_name();
+    std::fprintf(stderr, "%s%sno audio device, playing without sound\n", name,
+                 *name ? ": " : "");
     return PLAT_ERR_NO_DEVICE;
 }
 

@@ -215,7 +215,8 @@ void backend_core_report_fatal(const char* text) {
     // Started from a console or with its output redirected: the text is there.
     const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
     if (error && error != INVALID_HANDLE_VALUE && GetFileType(error) != FILE_TYPE_UNKNOWN) return;
-    MessageBoxW(nullptr, win32_wide(text ? text : "").c_str(), L"grumbo",
+    const char* name = plat_program_name();
+    MessageBoxW(nullptr, win32_wide(text ? text : "").c_str(), win32_wide(*name ? name : "Error").c_str(),
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
 

@@ -52,7 +52,9 @@ TEST(FileReader, SaysWhyAFileCannotBeOpened) {
         {nullptr, FILE_READER_MISSING, "missing"},
         {"missing.bin", FILE_READER_MISSING, "missing"},
         {"folder.bin", FILE_READER_FOLDER, "is a folder"},
+#ifndef _WIN32
         {"/dev/null", FILE_READER_NOT_FILE, "not a regular file"},
+#endif
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name ? c.name : "null");
