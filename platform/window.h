@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 #include "api.h"
 
@@ -129,13 +128,13 @@ void plat_quit();
 const char* plat_last_error();
 /// The instance handle of this program.
 plat_instance plat_get_instance();
-// The full path of the running program as UTF-8, or "" when the system
-// cannot tell.
-std::string plat_program_path();
-// Shows a reason the program cannot start where the player sees it, when
-// the standard error leads nowhere (on Windows, a program started from the
-// desktop has no console): a message box there, nothing elsewhere. The
-// caller prints the same text on stderr as usual.
+/// The full path of the running program as UTF-8, or "" when the system
+/// cannot tell. The text stays valid until the next call.
+const char* plat_program_path();
+/// Shows a reason the program cannot start where the player sees it, when
+/// the standard error leads nowhere (on Windows, a program started from the
+/// desktop has no console): a message box there, nothing elsewhere. The
+/// caller prints the same text on stderr as usual.
 void plat_report_fatal(const char* text);
 
 /// Registers a window class by name; PLAT_ERR_INVALID if the name is taken or missing.

@@ -61,7 +61,11 @@ void plat_set_present_options(int32_t scale, int32_t path) {
 
 plat_window* common_main_window() { return the_window.get(); }
 
-std::string plat_program_path() { return backend_core_program_path(); }
+const char* plat_program_path() {
+    static std::string path;
+    path = backend_core_program_path();
+    return path.c_str();
+}
 void plat_report_fatal(const char* text) { backend_core_report_fatal(text); }
 
 std::string common_linux_program_path() {
