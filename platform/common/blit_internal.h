@@ -9,6 +9,25 @@
 
 #include "platform/common/surface_internal.h"
 
+// How the portable kernels build one 16-column block of a stretched row
+// without a byte shuffle instruction. The block's bytes come from a 16-byte
+// window of the source row, lane i's from window byte i - shift[i] (UP) or
+// i + shift[i] (DOWN), moved in four steps of 8, 4, 2 and 1 lanes: steps[k]
+// marks the lanes whose shift has the bit 8 >> k. Where neighbouring columns
+// read the same or the next source byte (any stretch up), neighbouring shifts
+// differ by at most one, so each step finds, in the lane it reads, the byte
+// the later steps expect there. Other blocks (shrinking, or a narrow row
+// whose window fits neither way) go through the map.
+enum spread_way : int32_t { SPREAD_BY_MAP, SPREAD_UP, SPREAD_DOWN };
+struct alignas(16) lane_mask {
+    uint8_t lanes[16];
+};
+struct spread_block {
+    int32_t load = 0;  // the window's first byte, in the source row
+    spread_way way = SPREAD_BY_MAP;
+    lane_mask steps[4] = {};
+};
+
 // Source columns (relative to the source rectangle) of every destination
 // column of the span being drawn, and what they were built for: sprites of
 // one size drawn at one size reuse them. Where every 16 neighbouring columns
@@ -25,6 +44,9 @@ struct stretch_plan {
     int32_t block = 16;  // columns per block the chunks were laid out for
     std::vector<int32_t> chunk_out, chunk_load;
     std::vector<uint8_t> shuffle;
+    // One per 16-column block of the portable keyed blit (block j starts at
+    // column min(16 j, width - 16)); empty when the width is under 16.
+    std::vector<spread_block> spreads;
 };
 
 // The plan for `width` columns from column `skip` of a stretch of sw to dw;

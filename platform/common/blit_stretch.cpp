@@ -1,6 +1,7 @@
 // Stretch plans: which source column feeds each destination column of a
 // stretched span, kept for the last few sizes, with the byte shuffles the
-// AVX2 kernels use where a stretch allows them.
+// AVX2 kernels use where a stretch allows them and the spreads the portable
+// ones use.
 #include <algorithm>
 #include <array>
 
@@ -9,8 +10,9 @@
 namespace {
 
 // Plans kept: enough for the stretched sizes of a frame (backdrop, sprites,
-// bursts) and their parts clipped at the screen's edges.
-constexpr int32_t PLANS_KEPT = 8;
+// bursts) and their parts clipped at the screen's edges, which at the peak
+// of play come to about fourteen; with fewer, each frame builds most again.
+constexpr int32_t PLANS_KEPT = 16;
 
 std::array<stretch_plan, PLANS_KEPT> plans;
 int32_t next_plan = 0;  // the plan replaced next when none fits
@@ -44,6 +46,39 @@ void build_shuffles(stretch_plan* plan) {
     plan->shuffles = true;
 }
 
+// The spread of each 16-column block of the portable keyed blit: the window
+// starts at the block's first source byte (every lane's byte moves up) or,
+// where that window would run past the row's end, ends at its last one
+// (every lane's byte moves down).
+void build_spreads(stretch_plan* plan) {
+    plan->spreads.clear();
+    const int32_t n = plan->width;
+    if (n < 16) return;
+    plan->spreads.resize((n + 15) / 16);
+    for (size_t j = 0; j < plan->spreads.size(); ++j) {
+        spread_block& block = plan->spreads[j];
+        const uint16_t* map = &plan->map[std::min<int32_t>(static_cast<int32_t>(j) * 16, n - 16)];
+        bool in_order = plan->sw >= 16;
+        for (int32_t i = 1; i < 16; ++i) in_order = in_order && map[i] - map[i - 1] <= 1;
+        if (!in_order) continue;
+        int32_t shift[16];
+        if (map[0] + 16 <= plan->sw) {
+            block.way = SPREAD_UP;
+            block.load = map[0];
+            for (int32_t i = 0; i < 16; ++i) shift[i] = i - (map[i] - block.load);
+        } else if (map[15] >= 15) {
+            block.way = SPREAD_DOWN;
+            block.load = map[15] - 15;
+            for (int32_t i = 0; i < 16; ++i) shift[i] = map[i] - block.load - i;
+        } else {
+            continue;
+        }
+        for (int32_t step = 0; step < 4; ++step)
+            for (int32_t i = 0; i < 16; ++i)
+                block.steps[step].lanes[i] = (shift[i] >> (3 - step)) & 1 ? 0xFF : 0;
+    }
+}
+
 }  // namespace
 
 // The plan for `width` columns from column `skip` of a stretch of sw to dw.
@@ -70,5 +105,6 @@ const stretch_plan& stretch_plan_for(int64_t skip, int32_t width, int64_t sw, in
     plan.sw = sw;
     plan.dw = dw;
     build_shuffles(&plan);
+    build_spreads(&plan);
     return plan;
 }

@@ -67,6 +67,41 @@ struct mapped_source {
     }
 };
 
+#if defined(__SSE2__)
+// Stretched by the plan's spreads (blit_internal.h): most blocks from one
+// 16-byte load moved into place in four steps, the rest through the map.
+struct spread_source {
+    mapped_source by_map;
+    const spread_block* spreads;
+    void start_row(const uint8_t* source_row) { by_map.start_row(source_row); }
+    inline __attribute__((always_inline)) void block(int32_t j, int32_t at, bytes16* out) const {
+        const spread_block& b = spreads[j];
+        if (b.way == SPREAD_BY_MAP) {
+            by_map.block(j, at, out);
+            return;
+        }
+        __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(by_map.row + b.load));
+        // The lanes marked in steps[i] take `moved`'s byte, the rest keep theirs.
+        auto step = [&](__m128i moved, int i) {
+            const __m128i marked = _mm_load_si128(reinterpret_cast<const __m128i*>(&b.steps[i]));
+            t = _mm_xor_si128(t, _mm_and_si128(_mm_xor_si128(t, moved), marked));
+        };
+        if (b.way == SPREAD_UP) {
+            step(_mm_slli_si128(t, 8), 0);
+            step(_mm_slli_si128(t, 4), 1);
+            step(_mm_slli_si128(t, 2), 2);
+            step(_mm_slli_si128(t, 1), 3);
+        } else {
+            step(_mm_srli_si128(t, 8), 0);
+            step(_mm_srli_si128(t, 4), 1);
+            step(_mm_srli_si128(t, 2), 2);
+            step(_mm_srli_si128(t, 1), 3);
+        }
+        *out = reinterpret_cast<bytes16>(t);
+    }
+};
+#endif
+
 // Stretched by the plan's byte shuffles: `shuffle_row` writes a source row's
 // blocks into the slots once per run, each block with one store of its own
 // width, so reading a block back is served straight from that store.
@@ -156,12 +191,17 @@ inline __attribute__((always_inline)) void keyed_part_sourced(
         slot_source<V> source{p.plan, p.slots, shuffle_row};
         keyed_part_blocks<V, ONE_KEY>(p, source);
     } else if constexpr (sizeof(V) == 16) {
+#if defined(__SSE2__)
+        spread_source source{{p.plan->map.data()}, p.plan->spreads.data()};
+#else
         mapped_source source{p.plan->map.data()};
+#endif
         keyed_part_blocks<V, ONE_KEY>(p, source);
     }
 }
 
-// A null shuffle_row stretches through the map (16-byte blocks only).
+// A null shuffle_row stretches by the plan's spreads or its map (16-byte
+// blocks only).
 template <typename V>
 inline __attribute__((always_inline)) void keyed_part_vectors(
     const keyed_part& p, void (*shuffle_row)(uint8_t*, const uint8_t*, const stretch_plan&)) {
