@@ -53,6 +53,10 @@ struct joystick_listing {
 // --- event intake, called by the back ends -------------------------------------------
 // A key (PLAT_KEY_* code) went down or up.
 void common_input_key(uint8_t code, bool down);
+// The keyboard's code (PLAT_KEY_*) of a virtual key (PLAT_VK_*, letters and
+// digits as their characters), for back ends that are handed virtual keys;
+// 0 for keys it has none for.
+uint8_t common_key_code_of(int32_t virtual_key);
 // The mouse moved or the wheel turned (positive: away from the user).
 void common_input_mouse_motion(int32_t dx, int32_t dy, int32_t dz);
 void common_input_mouse_button(int button, bool down);

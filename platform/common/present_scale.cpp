@@ -1,6 +1,7 @@
 #include "platform/common/present_scale.h"
 
 #include "platform/common/pixel_convert.h"
+#include "platform/common/surface_internal.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -191,4 +192,23 @@ void present_changes(const uint8_t* now, int32_t now_pitch, const uint8_t* befor
         else
             out->push_back({left, top, right, bottom});
     }
+}
+
+bool present_shown_matches(const present_shown& shown, const plat_surface* primary,
+                           const plat_palette_entry palette[256]) {
+    return shown.valid &&
+           shown.pixels.size() == static_cast<size_t>(primary->width) * primary->height &&
+           std::memcmp(palette, shown.palette, sizeof shown.palette) == 0;
+}
+
+void present_shown_keep(present_shown* shown, const plat_surface* primary,
+                        const plat_palette_entry palette[256]) {
+    const int32_t width = primary->width;
+    shown->pixels.resize(static_cast<size_t>(width) * primary->height);
+    for (int32_t y = 0; y < primary->height; ++y)
+        std::memcpy(&shown->pixels[static_cast<size_t>(y) * width],
+                    primary->pixels + static_cast<ptrdiff_t>(y) * primary->pitch,
+                    static_cast<size_t>(width));
+    std::memcpy(shown->palette, palette, sizeof shown->palette);
+    shown->valid = true;
 }

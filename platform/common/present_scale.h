@@ -62,3 +62,18 @@ plat_rect present_window_area(const present_layout& layout, const plat_rect& sou
 void present_changes(const uint8_t* now, int32_t now_pitch, const uint8_t* before,
                      int32_t before_pitch, int32_t width, int32_t height,
                      std::vector<plat_rect>* out);
+
+// What a back end that presents only the changes keeps of the picture it
+// last showed: its indices (rows packed) and its palette.
+struct present_shown {
+    std::vector<uint8_t> pixels;
+    plat_palette_entry palette[256] = {};
+    bool valid = false;
+};
+// Whether `primary` under `palette` can be shown by its changes from `shown`
+// alone: the same size and the same palette as the picture kept.
+bool present_shown_matches(const present_shown& shown, const plat_surface* primary,
+                           const plat_palette_entry palette[256]);
+// Keeps `primary`'s indices and `palette` as the picture now on screen.
+void present_shown_keep(present_shown* shown, const plat_surface* primary,
+                        const plat_palette_entry palette[256]);

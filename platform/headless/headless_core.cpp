@@ -16,26 +16,6 @@ void* tick_hook_user = nullptr;
 bool cursor_hidden = false;                 // the program hid the pointer
 bool window_active = true;                  // focused and not minimised
 
-// The keyboard's code of a virtual key, 0 for keys it has none for.
-uint8_t key_code_of(int32_t virtual_key) {
-    if (virtual_key == PLAT_VK_ESCAPE) return PLAT_KEY_ESCAPE;
-    if (virtual_key == PLAT_VK_SPACE) return PLAT_KEY_SPACE;
-    if (virtual_key == PLAT_VK_RETURN) return PLAT_KEY_RETURN;
-    if (virtual_key >= 'A' && virtual_key <= 'Z') {
-        static const uint8_t letters[26] = {
-            PLAT_KEY_A, PLAT_KEY_B, PLAT_KEY_C, PLAT_KEY_D, PLAT_KEY_E, PLAT_KEY_F, PLAT_KEY_G,
-            PLAT_KEY_H, PLAT_KEY_I, PLAT_KEY_J, PLAT_KEY_K, PLAT_KEY_L, PLAT_KEY_M, PLAT_KEY_N,
-            PLAT_KEY_O, PLAT_KEY_P, PLAT_KEY_Q, PLAT_KEY_R, PLAT_KEY_S, PLAT_KEY_T, PLAT_KEY_U,
-            PLAT_KEY_V, PLAT_KEY_W, PLAT_KEY_X, PLAT_KEY_Y, PLAT_KEY_Z};
-        return letters[virtual_key - 'A'];
-    }
-    // 1..9 then 0, in the same order in both numberings.
-    if (virtual_key >= '1' && virtual_key <= '9')
-        return static_cast<uint8_t>(PLAT_KEY_1 + (virtual_key - '1'));
-    if (virtual_key == '0') return PLAT_KEY_0;
-    return 0;
-}
-
 void advance(uint32_t ms) {
     virtual_clock += ms;
     if (tick_hook) tick_hook(virtual_clock, tick_hook_user);
@@ -65,7 +45,7 @@ void headless_set_key(int32_t virtual_key, bool down) {
     keys_down[virtual_key] = down;
     // As on a real keyboard, the key is an event for the keyboard device too,
     // so a tap between two reads is seen by the next one.
-    if (uint8_t code = key_code_of(virtual_key)) common_input_key(code, down);
+    if (uint8_t code = common_key_code_of(virtual_key)) common_input_key(code, down);
 }
 
 void headless_set_tick_hook(headless_tick_hook hook, void* user) {

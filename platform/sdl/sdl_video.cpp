@@ -44,9 +44,7 @@ struct presenter {
     // both
     present_layout layout;
     int32_t layout_for_width = -1, layout_for_height = -1;  // window size of `layout`
-    std::vector<uint8_t> shown;       // indices on the screen now
-    plat_palette_entry shown_palette[256] = {};
-    bool shown_valid = false;
+    present_shown shown;              // the picture on the screen now
     bool flip_pending = false;
     uint32_t last_check = 0;          // SDL tick of the last look for changes
 };
@@ -71,7 +69,7 @@ void drop_presenter() {
     state.window = nullptr;
     state.path = path_kind::undecided;
     state.layout_for_width = state.layout_for_height = -1;
-    state.shown_valid = false;
+    state.shown.valid = false;
 }
 
 // True when an OpenGL renderer draws through a software rasteriser.
@@ -125,7 +123,7 @@ void update_layout(int32_t window_width, int32_t window_height, const plat_surfa
                         common_scale_mode(), &state.layout);
     state.layout_for_width = window_width;
     state.layout_for_height = window_height;
-    state.shown_valid = false;
+    state.shown.valid = false;
 }
 
 bool present_gpu(const plat_surface* primary, const plat_palette_entry* palette) {
@@ -186,7 +184,7 @@ bool present_cpu(SDL_Window* window, const plat_surface* primary,
         state.surface = surface;
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         update_layout(surface->w, surface->h, primary);
-        state.shown_valid = false;
+        state.shown.valid = false;
         everything = true;
     }
     const SDL_PixelFormat* format = surface->format;
@@ -219,7 +217,7 @@ bool present_cpu(SDL_Window* window, const plat_surface* primary,
         }
     }
     if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    if (everything && !state.shown_valid)
+    if (everything && !state.shown.valid)
         return SDL_UpdateWindowSurface(window) == 0;
     return SDL_UpdateWindowSurfaceRects(window, state.update_rects.data(),
                                         static_cast<int>(state.update_rects.size())) == 0;
@@ -254,11 +252,10 @@ void present(plat_surface* primary, bool everything) {
         std::memcpy(palette, screen, sizeof palette);
     const int32_t width = primary->width, height = primary->height;
     const size_t picture_bytes = static_cast<size_t>(width) * height;
-    if (state.shown.size() != picture_bytes) state.shown_valid = false;
-    if (!state.shown_valid || std::memcmp(palette, state.shown_palette, sizeof palette) != 0)
-        everything = true;
+    if (state.shown.pixels.size() != picture_bytes) state.shown.valid = false;
+    if (!present_shown_matches(state.shown, primary, palette)) everything = true;
     if (!everything) {
-        present_changes(primary->pixels, primary->pitch, state.shown.data(), width, width,
+        present_changes(primary->pixels, primary->pitch, state.shown.pixels.data(), width, width,
                         height, &state.changes);
         if (state.changes.empty()) return;
     }
@@ -266,15 +263,10 @@ void present(plat_surface* primary, bool everything) {
     bool shown = state.path == path_kind::gpu ? present_gpu(primary, palette)
                                               : present_cpu(window, primary, palette, everything);
     if (!shown) {
-        state.shown_valid = false;
+        state.shown.valid = false;
         return;
     }
-    state.shown.resize(picture_bytes);
-    for (int32_t y = 0; y < height; ++y)
-        std::memcpy(&state.shown[static_cast<size_t>(y) * width],
-                    primary->pixels + static_cast<ptrdiff_t>(y) * primary->pitch, width);
-    std::memcpy(state.shown_palette, palette, sizeof palette);
-    state.shown_valid = true;
+    present_shown_keep(&state.shown, primary, palette);
 }
 
 }  // namespace
@@ -288,7 +280,7 @@ void backend_video_refresh(bool force) {
         return;
     }
     if (force) {
-        state.shown_valid = false;
+        state.shown.valid = false;
         present(primary, true);
     } else if (state.flip_pending || SDL_GetTicks() - state.last_check >= REFRESH_INTERVAL_MS) {
         present(primary, false);

@@ -54,25 +54,6 @@ EM_JS(void, web_set_cursor, (int visible), {
     if (canvas) canvas.style.cursor = visible ? 'default' : 'none';
 });
 
-uint8_t key_code_of(int32_t virtual_key) {
-    if (virtual_key == PLAT_VK_ESCAPE) return PLAT_KEY_ESCAPE;
-    if (virtual_key == PLAT_VK_SPACE) return PLAT_KEY_SPACE;
-    if (virtual_key == PLAT_VK_RETURN) return PLAT_KEY_RETURN;
-    if (virtual_key >= 'A' && virtual_key <= 'Z') {
-        static const uint8_t letters[26] = {
-            PLAT_KEY_A, PLAT_KEY_B, PLAT_KEY_C, PLAT_KEY_D, PLAT_KEY_E, PLAT_KEY_F, PLAT_KEY_G,
-            PLAT_KEY_H, PLAT_KEY_I, PLAT_KEY_J, PLAT_KEY_K, PLAT_KEY_L, PLAT_KEY_M, PLAT_KEY_N,
-            PLAT_KEY_O, PLAT_KEY_P, PLAT_KEY_Q, PLAT_KEY_R, PLAT_KEY_S, PLAT_KEY_T, PLAT_KEY_U,
-            PLAT_KEY_V, PLAT_KEY_W, PLAT_KEY_X, PLAT_KEY_Y, PLAT_KEY_Z};
-        return letters[virtual_key - 'A'];
-    }
-    // 1..9 then 0, in the same order in both numberings.
-    if (virtual_key >= '1' && virtual_key <= '9')
-        return static_cast<uint8_t>(PLAT_KEY_1 + (virtual_key - '1'));
-    if (virtual_key == '0') return PLAT_KEY_0;
-    return 0;
-}
-
 }  // namespace
 
 double web_busy_ms() {
@@ -133,7 +114,7 @@ bool backend_window_active() { return started && web_input_page_active(); }
 uint16_t backend_input_key_state(int32_t virtual_key) {
     backend_window_pump();
     if (virtual_key == PLAT_VK_LBUTTON) return common_input_primary_button_state();
-    uint8_t code = key_code_of(virtual_key);
+    uint8_t code = common_key_code_of(virtual_key);
     return code && web_input_key_down(code) ? PLAT_KEY_STATE_DOWN : 0;
 }
 

@@ -43,10 +43,8 @@ struct presenter {
     std::vector<uint32_t> scaled;        // the window's pixels on the scaled path
     uint32_t lut[256] = {};
     present_scratch scratch;
-    std::vector<uint8_t> shown;          // indices on the screen now
+    present_shown shown;                 // the picture on the screen now
     std::vector<plat_rect> changes;      // source areas that differ from `shown`
-    plat_palette_entry shown_palette[256] = {};
-    bool shown_valid = false;
     bool flip_pending = false;
     uint32_t last_check = 0;
     dib_info indexed{};
@@ -54,7 +52,7 @@ struct presenter {
 presenter state;
 
 void forget_picture() {
-    state.shown_valid = false;
+    state.shown.valid = false;
     state.bars_drawn = false;
 }
 
@@ -153,12 +151,10 @@ void present(plat_surface* primary, bool everything) {
         state.scaled.clear();
         forget_picture();
     }
-    const size_t picture_bytes = static_cast<size_t>(primary->width) * primary->height;
     // With the same palette on screen only what changed needs drawing.
-    const bool partial = !everything && state.shown_valid && state.shown.size() == picture_bytes &&
-                         std::memcmp(palette, state.shown_palette, sizeof palette) == 0;
+    const bool partial = !everything && present_shown_matches(state.shown, primary, palette);
     if (partial) {
-        present_changes(primary->pixels, primary->pitch, state.shown.data(), primary->width,
+        present_changes(primary->pixels, primary->pitch, state.shown.pixels.data(), primary->width,
                         primary->width, primary->height, &state.changes);
         if (state.changes.empty()) return;
     }
@@ -193,13 +189,7 @@ void present(plat_surface* primary, bool everything) {
         forget_picture();
         return;
     }
-    state.shown.resize(picture_bytes);
-    for (int32_t y = 0; y < primary->height; ++y)
-        std::memcpy(&state.shown[static_cast<size_t>(y) * primary->width],
-                    primary->pixels + static_cast<ptrdiff_t>(y) * primary->pitch,
-                    static_cast<size_t>(primary->width));
-    std::memcpy(state.shown_palette, palette, sizeof palette);
-    state.shown_valid = true;
+    present_shown_keep(&state.shown, primary, palette);
 }
 
 }  // namespace
